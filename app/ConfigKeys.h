@@ -28,10 +28,11 @@ inline constexpr const char* minimumWindowPosition = "minimumWindowPosition";
 inline constexpr const char* minimumWindowSize = "minimumWindowSize";
 
 // Hand-set keys of our own. The credential cipher's key and initialisation vector (32
-// hexadecimal digits each) and the service's signing key are settings rather than constants
+// hexadecimal digits each) and the service's login signing key are settings rather than constants
 // in the program; their defaults are the values every earlier config.ini was written with.
 inline constexpr const char* credentialsKey = "credentialsKey";
 inline constexpr const char* credentialsIv = "credentialsIv";
+inline constexpr const char* serviceSigningKey = "serviceSigningKey";
 inline constexpr const char* testDevices = "testDevices";
 
 } // namespace ConfigKeys
