@@ -1,0 +1,69 @@
+#include "platform/net/SocketCalls.h"
+
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+
+#include <cerrno>
+#include <csignal>
+
+bool startSocketLibrary()
+{
+    return std::signal(SIGPIPE, SIG_IGN) != SIG_ERR;
+}
+
+int socketSendBufferSize(int socket)
+{
+    int bytes = 0;
+    socklen_t length = sizeof(bytes);
+    if (getsockopt(socket, SOL_SOCKET, SO_SNDBUF, &bytes, &length) != 0)
+        return -1;
+    return bytes;
+}
+
+bool setSocketSendBufferSize(int socket, int bytes)
+{
+    return setsockopt(socket, SOL_SOCKET, SO_SNDBUF, &bytes, sizeof(bytes)) == 0;
+}
+
+int pendingReceivedBytes(int socket)
+{
+    int bytes = 0;
+    if (ioctl(socket, FIONREAD, &bytes) != 0)
+        return -1;
+    return bytes;
+}
+
+bool discardReceivedBytes(int socket, int count)
+{
+    // Small reads keep the stack buffer small; the server sends little once publishing runs.
+    constexpr int discardChunkBytes = 512;
+    char chunk[discardChunkBytes];
+    while (count > 0) {
+        const int wanted = count < discardChunkBytes ? count : discardChunkBytes;
+        ssize_t received;
+        do {
+            received = recv(socket, chunk, static_cast<size_t>(wanted), 0);
+        } while (received < 0 && errno == EINTR);
+        if (received <= 0)
+            return false;
+        count -= static_cast<int>(received);
+    }
+    return true;
+}
+
+bool setNagleEnabled(int socket, bool enabled)
+{
+    const int noDelay = enabled ? 0 : 1;
+    return setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof(noDelay)) == 0;
+}
+
+int takeSocketError(int socket)
+{
+    int error = 0;
+    socklen_t length = sizeof(error);
+    if (getsockopt(socket, SOL_SOCKET, SO_ERROR, &error, &length) != 0)
+        return 0;
+    return error;
+}

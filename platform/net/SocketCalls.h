@@ -1,0 +1,24 @@
+#pragma once
+
+// The few socket operations the RTMP publisher needs beside librtmp, on POSIX sockets. Each
+// works on the caller's socket only; any thread, no shared state except startSocketLibrary.
+
+// Prepares the process for socket use: a peer that closes the connection must turn a send
+// into an error (EPIPE), not end the process by SIGPIPE. False when that cannot be arranged.
+bool startSocketLibrary();
+
+// SO_SNDBUF in bytes as the system reports it; -1 on failure.
+int socketSendBufferSize(int socket);
+bool setSocketSendBufferSize(int socket, int bytes);
+
+// Bytes received and not yet read (FIONREAD); -1 on failure.
+int pendingReceivedBytes(int socket);
+// Reads and drops `count` bytes in reads of at most 512 bytes. False when a read returns 0
+// (the peer closed) or fails.
+bool discardReceivedBytes(int socket, int count);
+
+// Nagle's algorithm on or off (TCP_NODELAY off or on).
+bool setNagleEnabled(int socket, bool enabled);
+
+// The socket's pending error (SO_ERROR), cleared by the query; 0 when none or on failure.
+int takeSocketError(int socket);

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "capture/MyFrame.h"
+
+#include <QList>
+
+#include <memory>
+#include <mutex>
+
+// Pictures waiting for the stream engine's worker. Filled on the stream control's thread,
+// drained by the worker thread; one mutex guards the list and whether it takes pictures.
+// A closed queue is empty and drops what is pushed, so no picture outlives its stream.
+class VideoInputQueue
+{
+public:
+    // Empties the queue and lets it take pictures.
+    void open();
+    // Empties the queue and makes it drop pictures until the next open().
+    void close();
+    // Appends the picture; returns the new length, or 0 when the queue is closed.
+    int push(std::shared_ptr<MyFrame> frame);
+    // The oldest picture, or null when none waits.
+    std::shared_ptr<MyFrame> take();
+    int length() const;
+
+private:
+    mutable std::mutex videoMutex;
+    QList<std::shared_ptr<MyFrame>> videoFrames;
+    bool accepting = false;
+};
