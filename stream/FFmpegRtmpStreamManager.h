@@ -97,8 +97,11 @@ private:
     std::optional<Error> checkPicture(QVideoFrame::PixelFormat pixelFormat, int width,
                                       int height, EngineStreamSettings& settings);
     std::optional<Error> checkAudio(const AudioParams& audio, EngineStreamSettings& settings);
-    void signalWorker(const EngineStreamSettings& settings);
-    bool endStreamIf(std::optional<quint64> generation);
+    void signalWorker(const EngineStreamSettings& settings, quint64 claimed);
+    // Call with controlMutex held. Ends the current stream, or only the stream of that
+    // generation when one is given; false when there was nothing to end.
+    bool endStreamLocked(std::optional<quint64> onlyGeneration);
+    Error reportShortPicture(const QVideoFrame& picture, int width, int height) const;
     void wakeWorker();
 
     void run();
@@ -108,16 +111,17 @@ private:
     void configurePublisher(const EngineStreamSettings& settings);
     bool connectPublisher(const StreamTicket& ticket);
     bool prepare(const StreamTicket& ticket);
-    bool announceStarted(quint64 generation);
-    void waitForSoundBuffer(quint64 generation, bool hasAudio);
-    void waitForInput(quint64 generation, bool hasAudio);
-    bool sendPicture(const StreamTicket& ticket, const std::shared_ptr<MyFrame>& picture,
+    bool announceStarted(quint64 streamGeneration);
+    void waitForSoundBuffer(quint64 streamGeneration, bool hasAudio);
+    void waitForInput(quint64 streamGeneration, bool hasAudio);
+    bool sendPicture(const StreamTicket& ticket, const std::shared_ptr<MyFrame>& frame,
                      StepCounters& counters);
-    bool followPictureSize(const StreamTicket& ticket, const MyFrame& picture);
-    bool sendSoundBlock(quint64 generation, const MyAudioFrame& block, StepCounters& counters);
+    bool followPictureSize(const StreamTicket& ticket, const QVideoFrame& videoFrame);
+    bool sendSoundBlock(quint64 streamGeneration, const MyAudioFrame& block, StepCounters& counters);
     void countStep(StepCounters& counters);
-    bool isCurrent(quint64 generation) const;
-    void failStream(quint64 generation, Error error);
+    bool isCurrent(quint64 streamGeneration) const;
+    // Ends the worker's stream with an error, unless it has already ended.
+    void failStream(quint64 streamGeneration, Error error);
 
     std::atomic<bool> quit{false};
     std::atomic<bool> stopped{true};

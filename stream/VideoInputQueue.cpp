@@ -1,0 +1,41 @@
+#include "stream/VideoInputQueue.h"
+
+void VideoInputQueue::open()
+{
+    std::lock_guard<std::mutex> lock(videoMutex);
+    videoFrames.clear();
+    accepting = true;
+}
+
+void VideoInputQueue::close()
+{
+    QList<std::shared_ptr<MyFrame>> released;
+    {
+        std::lock_guard<std::mutex> lock(videoMutex);
+        released.swap(videoFrames);
+        accepting = false;
+    }
+}
+
+int VideoInputQueue::push(std::shared_ptr<MyFrame> frame)
+{
+    std::lock_guard<std::mutex> lock(videoMutex);
+    if (!accepting)
+        return 0;
+    videoFrames.append(std::move(frame));
+    return videoFrames.size();
+}
+
+std::shared_ptr<MyFrame> VideoInputQueue::take()
+{
+    std::lock_guard<std::mutex> lock(videoMutex);
+    if (videoFrames.isEmpty())
+        return nullptr;
+    return videoFrames.takeFirst();
+}
+
+int VideoInputQueue::length() const
+{
+    std::lock_guard<std::mutex> lock(videoMutex);
+    return videoFrames.size();
+}
