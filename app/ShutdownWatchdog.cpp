@@ -11,35 +11,49 @@ namespace {
 constexpr std::chrono::seconds shutdownLimit{2};
 constexpr int watchdogExitCode = 0;
 
-std::mutex watchdogMutex;
-std::condition_variable quitCondition;
-std::condition_variable finishCondition;
-bool quitRequested = false;
-bool shutdownFinished = false;
+struct WatchdogState
+{
+    std::mutex mutex;
+    std::condition_variable quitCondition;
+    std::condition_variable finishCondition;
+    bool quitRequested = false;
+    bool shutdownFinished = false;
+};
+
+// Never destroyed: the process may end through exit() while the watchdog still waits (a
+// crash in event delivery), and destroying a condition variable that has a waiter blocks.
+WatchdogState& state()
+{
+    static WatchdogState* instance = new WatchdogState;
+    return *instance;
+}
 
 } // namespace
 
 void requestQuit()
 {
-    std::lock_guard<std::mutex> lock(watchdogMutex);
-    quitRequested = true;
-    quitCondition.notify_all();
+    WatchdogState& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.quitRequested = true;
+    s.quitCondition.notify_all();
 }
 
 void markShutdownFinished()
 {
-    std::lock_guard<std::mutex> lock(watchdogMutex);
-    shutdownFinished = true;
-    finishCondition.notify_all();
+    WatchdogState& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.shutdownFinished = true;
+    s.finishCondition.notify_all();
 }
 
 void shutdownWatchdog()
 {
-    std::unique_lock<std::mutex> lock(watchdogMutex);
-    quitCondition.wait(lock, [] { return quitRequested; });
-    while (!shutdownFinished) {
-        const std::cv_status status = finishCondition.wait_for(lock, shutdownLimit);
-        if (status == std::cv_status::timeout && !shutdownFinished) {
+    WatchdogState& s = state();
+    std::unique_lock<std::mutex> lock(s.mutex);
+    s.quitCondition.wait(lock, [&s] { return s.quitRequested; });
+    while (!s.shutdownFinished) {
+        const std::cv_status status = s.finishCondition.wait_for(lock, shutdownLimit);
+        if (status == std::cv_status::timeout && !s.shutdownFinished) {
             // The main thread may be stuck anywhere, so nothing it owns is touched: no static
             // destructors, no flushing. Every log line is already on disk.
             ::_exit(watchdogExitCode);
