@@ -1,9 +1,12 @@
 #include "app/CommandLine.h"
 #include "app/LanguageTable.h"
 #include "app/TestDevices.h"
+#include "platform/process/InstanceTerminator.h"
 #include "ui/LangKeys.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -40,6 +43,26 @@ TEST(TestDevicesTest, ChoiceIsKeptUntilChanged)
     EXPECT_TRUE(testDevicesEnabled());
     setTestDevicesEnabled(false);
     EXPECT_FALSE(testDevicesEnabled());
+}
+
+TEST(InstanceTerminatorTest, MalformedCommandLineEndsNothing)
+{
+    const struct {
+        std::vector<const char*> arguments;
+    } cases[] = {
+        {{"vividarorez", "--end-other-instances"}},
+        {{"vividarorez", "--end-other-instances", "abc"}},
+        {{"vividarorez", "--end-other-instances", "0"}},
+        {{"vividarorez", "--end-other-instances", "12x"}},
+        {{"vividarorez", "--end-other-instances", "12", "13"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<char*> argv;
+        for (const char* argument : c.arguments)
+            argv.push_back(const_cast<char*>(argument));
+        ASSERT_TRUE(InstanceTerminator::isRequested(int(argv.size()), argv.data()));
+        EXPECT_EQ(InstanceTerminator::run(int(argv.size()), argv.data()), 2);
+    }
 }
 
 } // namespace

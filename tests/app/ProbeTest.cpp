@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 QProcessEnvironment probeMode(const QString& mode, const QString& argument = {})
@@ -39,6 +41,8 @@ const LanguageCase languageCases[] = {
     {"UnknownCode", "[General]\nlang=de\n", true, "vividarorez_it", "Avvia diretta"},
     {"NoTranslationFile", "[General]\nlang=en\n", false, "vividarorez_en", "button.start-stream"},
 };
+
+void PrintTo(const LanguageCase& c, std::ostream* out) { *out << c.name; }
 
 class LanguageTest : public ::testing::TestWithParam<LanguageCase>
 {
@@ -107,6 +111,8 @@ const TestDevicesCase testDevicesCases[] = {
     {"SettingFalse", "[General]\ntestDevices=false\n", false, "disabled"},
 };
 
+void PrintTo(const TestDevicesCase& c, std::ostream* out) { *out << c.name; }
+
 class TestDevicesTest : public ::testing::TestWithParam<TestDevicesCase>
 {
 };
@@ -141,6 +147,8 @@ const CrashCase crashCases[] = {
     {"abort", "signal: 6 SIGABRT"},
     {"throw", "detail: uncaught exception: probe failure"},
 };
+
+void PrintTo(const CrashCase& c, std::ostream* out) { *out << c.fault; }
 
 class CrashTest : public ::testing::TestWithParam<CrashCase>
 {
