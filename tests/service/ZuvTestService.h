@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QList>
+#include <QProcess>
+#include <QString>
+
+// The HTTPS stand-in for the web service (zuv_test_service.py), run as a child process on a
+// free 127.0.0.1 port for one test. Its behaviour is switched through files in its control
+// folder; every request that reached a handler can be read back. Stopped, within a bounded
+// time, when this object goes. Used on the test's thread.
+class ZuvTestService
+{
+public:
+    ZuvTestService(const QString& controlFolder, const QString& certificatePath,
+                   const QString& keyPath);
+    ~ZuvTestService();
+
+    // Starts the service and waits for its port; on failure returns false with a reason.
+    bool start(QString* error);
+
+    // "https://127.0.0.1:<port>/", the base address the client is pointed at.
+    QString baseAddress() const;
+
+    void setLoginMode(const QString& mode) { writeControl("login-mode", mode); }
+    void setVersionMode(const QString& mode) { writeControl("version-mode", mode); }
+    void setSigningKey(const QString& hex) { writeControl("signing-key", hex); }
+    void setGather(int count) { writeControl("gather", QString::number(count)); }
+
+    // The requests that reached a handler, oldest first, as the service recorded them.
+    QList<QJsonObject> requests() const;
+
+private:
+    void writeControl(const QString& name, const QString& value);
+
+    QString controlFolder;
+    QString certificatePath;
+    QString keyPath;
+    QProcess process;
+    int port = 0;
+};
