@@ -20,6 +20,11 @@ struct LoginReplyCase
     const char* loggedText;
 };
 
+void PrintTo(const LoginReplyCase& reply, std::ostream* out)
+{
+    *out << reply.name;
+}
+
 const LoginReplyCase loginReplyCases[] = {
     {"Granted", "success", true, ZuvApiClient::LoginFailed, {}, "Login request finished"},
     {"Refused", "refused", false, ZuvApiClient::LoginFailed, {}, "Login error:"},
@@ -116,6 +121,11 @@ struct SigningKeySetting
 };
 
 // Anything that is not exactly 16 bytes in hexadecimal falls back to the built-in key.
+void PrintTo(const SigningKeySetting& setting, std::ostream* out)
+{
+    *out << setting.name;
+}
+
 const SigningKeySetting signingKeySettings[] = {
     {"OtherKey", "0f1e2d3c4b5a69788796a5b4c3d2e1f0", true},
     {"OtherKeyInCapitals", "0F1E2D3C4B5A69788796A5B4C3D2E1F0", true},

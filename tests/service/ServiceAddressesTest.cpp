@@ -15,6 +15,11 @@ struct AddressCase
     const char* action;
 };
 
+void PrintTo(const AddressCase& address, std::ostream* out)
+{
+    *out << address.name;
+}
+
 const AddressCase addressCases[] = {
     {"DefaultBase", nullptr, defaultServiceBaseAddress, "https://service.vividarorez.example/action.php"},
     {"TestBase", "https://127.0.0.1:8443/zuv/", "https://127.0.0.1:8443/zuv/",

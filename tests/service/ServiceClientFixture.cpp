@@ -20,14 +20,12 @@ constexpr int shortestSearchedSecret = 6;
 
 QTemporaryDir* ServiceClientFixture::suiteFolder = nullptr;
 TestCertificateAuthority* ServiceClientFixture::trustedAuthority = nullptr;
-TestCertificateAuthority* ServiceClientFixture::untrustedAuthority = nullptr;
 TestCertificateAuthority::ServerCertificate ServiceClientFixture::serviceCertificate;
 
 void ServiceClientFixture::SetUpTestSuite()
 {
     suiteFolder = new QTemporaryDir;
     trustedAuthority = new TestCertificateAuthority(suiteFolder->path(), "trusted");
-    untrustedAuthority = new TestCertificateAuthority(suiteFolder->path(), "untrusted");
     serviceCertificate = trustedAuthority->issue("service", "IP:127.0.0.1");
 
     // Only this process trusts the throw-away authority; verification itself stays on.
@@ -38,10 +36,8 @@ void ServiceClientFixture::SetUpTestSuite()
 
 void ServiceClientFixture::TearDownTestSuite()
 {
-    delete untrustedAuthority;
     delete trustedAuthority;
     delete suiteFolder;
-    untrustedAuthority = nullptr;
     trustedAuthority = nullptr;
     suiteFolder = nullptr;
 }
@@ -50,7 +46,6 @@ void ServiceClientFixture::SetUp()
 {
     ASSERT_TRUE(folder.isValid());
     ASSERT_TRUE(trustedAuthority->isValid()) << trustedAuthority->error().toStdString();
-    ASSERT_TRUE(untrustedAuthority->isValid()) << untrustedAuthority->error().toStdString();
     setLogFilePath(folder.filePath("log.txt"));
     installLogHandler();
 
@@ -68,8 +63,9 @@ void ServiceClientFixture::TearDown()
     service.reset();
     const QString log = logText();
     for (const QString& secret : secrets) {
-        if (secret.size() >= shortestSearchedSecret)
+        if (secret.size() >= shortestSearchedSecret) {
             EXPECT_FALSE(log.contains(secret)) << "log.txt holds " << secret.toStdString();
+        }
     }
 }
 

@@ -58,7 +58,6 @@ protected:
 
     static QTemporaryDir* suiteFolder;
     static TestCertificateAuthority* trustedAuthority;
-    static TestCertificateAuthority* untrustedAuthority;
     static TestCertificateAuthority::ServerCertificate serviceCertificate;
 
     QTemporaryDir folder;

@@ -15,6 +15,11 @@ const ServerIdentity rejectedIdentities[] = {
     {"OtherHostName", true, "DNS:service.other.example"},
 };
 
+void PrintTo(const ServerIdentity& identity, std::ostream* out)
+{
+    *out << identity.name;
+}
+
 class RejectedCertificateTest : public ServiceClientFixture,
                                 public ::testing::WithParamInterface<ServerIdentity>
 {
@@ -23,8 +28,10 @@ class RejectedCertificateTest : public ServiceClientFixture,
 TEST_P(RejectedCertificateTest, FailsBeforeAnythingReachesTheService)
 {
     const ServerIdentity& identity = GetParam();
+    TestCertificateAuthority untrustedAuthority(folder.path(), "untrusted");
+    ASSERT_TRUE(untrustedAuthority.isValid()) << untrustedAuthority.error().toStdString();
     TestCertificateAuthority* authority =
-        identity.signedByTrustedAuthority ? trustedAuthority : untrustedAuthority;
+        identity.signedByTrustedAuthority ? trustedAuthority : &untrustedAuthority;
     const auto certificate = authority->issue(identity.name, identity.subjectAltName);
     ASSERT_FALSE(certificate.certificatePath.isEmpty()) << authority->error().toStdString();
     restartService(certificate);

@@ -14,6 +14,11 @@ struct VersionReplyCase
     const char* loggedText;
 };
 
+void PrintTo(const VersionReplyCase& reply, std::ostream* out)
+{
+    *out << reply.name;
+}
+
 const VersionReplyCase versionReplyCases[] = {
     {"LatestVersionAmongOtherKeys", "ok", "1.2.0.0", "The latest version request finished"},
     {"WindowsLineBreaks", "crlf", "1.2.0.0", "The latest version request finished"},

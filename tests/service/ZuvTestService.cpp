@@ -38,7 +38,11 @@ ZuvTestService::~ZuvTestService()
 
 bool ZuvTestService::start(QString* error)
 {
-    const QString python = QStandardPaths::findExecutable("python3");
+    // The system's interpreter (installed with the test tools) starts fastest; any other
+    // python3 on the search path will do.
+    QString python = QStandardPaths::findExecutable("python3", {"/usr/bin"});
+    if (python.isEmpty())
+        python = QStandardPaths::findExecutable("python3");
     if (python.isEmpty()) {
         *error = "python3 not found";
         return false;
