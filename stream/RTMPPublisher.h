@@ -62,6 +62,7 @@ private:
     bool discardReceivedData();
     void announceChunkSize();
     void raiseSendBuffer();
+    void closeWhenServerDropsThePublish();
     int lastErrorOr(int fallback) const;
     void recordSocketError();
 

@@ -2,6 +2,7 @@
 
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 
@@ -66,4 +67,23 @@ int takeSocketError(int socket)
     if (getsockopt(socket, SOL_SOCKET, SO_ERROR, &error, &length) != 0)
         return 0;
     return error;
+}
+
+bool peerClosesWithin(int socket, int timeoutMs)
+{
+    pollfd watched{};
+    watched.fd = socket;
+    watched.events = POLLIN | POLLRDHUP;
+    int ready;
+    do {
+        ready = poll(&watched, 1, timeoutMs);
+    } while (ready < 0 && errno == EINTR);
+    if (ready < 0)
+        return true;
+    if (ready == 0)
+        return false;
+    if (watched.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL))
+        return true;
+    char byte;
+    return recv(socket, &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
 }

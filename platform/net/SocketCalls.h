@@ -22,3 +22,8 @@ bool setNagleEnabled(int socket, bool enabled);
 
 // The socket's pending error (SO_ERROR), cleared by the query; 0 when none or on failure.
 int takeSocketError(int socket);
+
+// Watches the socket for up to `timeoutMs`: true when the peer closes the connection (or it
+// fails) in that time, false as soon as data arrive or when the time passes quietly. Reads
+// nothing.
+bool peerClosesWithin(int socket, int timeoutMs);

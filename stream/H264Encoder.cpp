@@ -1,0 +1,80 @@
+#include "stream/H264Encoder.h"
+
+#include <cstring>
+
+namespace {
+
+// A key frame at least this often, so a viewer joining late waits at most this many pictures.
+constexpr int maxPicturesBetweenKeyFrames = 25;
+
+} // namespace
+
+H264Encoder::H264Encoder(int width, int height, int bitrateKbps)
+    : lumaSize(width * height)
+    , chromaSize(width * height / 4)
+{
+    std::memset(&picture, 0, sizeof(picture));
+    x264_param_t param;
+    if (x264_param_default_preset(&param, "veryfast", "zerolatency") < 0)
+        return;
+    param.i_threads = 1;
+    param.i_width = width;
+    param.i_height = height;
+    param.i_csp = X264_CSP_I420;
+    param.i_keyint_max = maxPicturesBetweenKeyFrames;
+    param.i_log_level = X264_LOG_DEBUG;
+    param.rc.i_rc_method = X264_RC_CRF;
+    param.rc.i_bitrate = bitrateKbps;
+    param.rc.i_vbv_max_bitrate = bitrateKbps;
+    param.rc.i_vbv_buffer_size = bitrateKbps;
+    param.b_repeat_headers = 0;
+    param.b_annexb = 0;
+    param.b_vfr_input = 1;
+    param.i_timebase_num = 1;
+    param.i_timebase_den = 1000;
+    // libx264 refuses sizes it cannot code (an odd width or height in I420); such an encoder
+    // stays closed and produces nothing.
+    if (width <= 0 || height <= 0 || x264_picture_alloc(&picture, X264_CSP_I420, width, height) < 0)
+        return;
+    pictureAllocated = true;
+    if (x264_param_apply_profile(&param, "baseline") < 0)
+        return;
+    handle = x264_encoder_open(&param);
+}
+
+H264Encoder::~H264Encoder()
+{
+    if (handle)
+        x264_encoder_close(handle);
+    if (pictureAllocated)
+        x264_picture_clean(&picture);
+}
+
+H264Encoder::EncodedVideo H264Encoder::encode(const char* source, int ptsMs)
+{
+    if (!handle)
+        return {};
+    std::memcpy(picture.img.plane[0], source, static_cast<size_t>(lumaSize));
+    std::memcpy(picture.img.plane[1], source + lumaSize, static_cast<size_t>(chromaSize));
+    std::memcpy(picture.img.plane[2], source + lumaSize + chromaSize, static_cast<size_t>(chromaSize));
+    picture.i_pts = ptsMs;
+    x264_picture_t outputPicture;
+    const int result = x264_encoder_encode(handle, &nals, &nalCount, &picture, &outputPicture);
+    if (result <= 0)
+        return {};
+    EncodedVideo encoded;
+    encoded.size = result;
+    encoded.payload = reinterpret_cast<const char*>(nals[0].p_payload);
+    encoded.dtsMs = outputPicture.i_dts < 0 ? 0 : static_cast<int>(outputPicture.i_dts);
+    return encoded;
+}
+
+H264Encoder::ParameterSets H264Encoder::headers()
+{
+    if (!handle || x264_encoder_headers(handle, &nals, &nalCount) < 0 || nalCount < 2)
+        return {};
+    ParameterSets sets;
+    sets.size = nals[0].i_payload + nals[1].i_payload;
+    sets.data = reinterpret_cast<const char*>(nals[0].p_payload);
+    return sets;
+}
