@@ -107,7 +107,12 @@ void MainWindowPresenter::readDestinationSettings()
 {
     streamUrl = config->value(ConfigKeys::streamUrl, streamUrl).toString();
     streamKey = config->value(ConfigKeys::streamKey, streamKey).toString();
-    authMode = config->value(ConfigKeys::authMode, config->defaultAuthMode()).toInt();
+    const QVariant savedAuthMode = config->value(ConfigKeys::authMode, QVariant());
+    authMode = savedAuthMode.isValid() ? savedAuthMode.toInt() : config->defaultAuthMode();
+    // The mode derived for a file from before versions were recorded is kept: once "appVersion"
+    // is written below, the same file would otherwise read as service mode at the next start.
+    if (!savedAuthMode.isValid())
+        config->setValue(ConfigKeys::authMode, authMode);
     login = config->encryptedValue(ConfigKeys::login, login);
     password = config->encryptedValue(ConfigKeys::password, password);
     isLowQuality = config->value(ConfigKeys::isLowQuality, false).toBool();
