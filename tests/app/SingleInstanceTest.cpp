@@ -3,6 +3,8 @@
 #include "ProcessTestSupport.h"
 #include "ProgramFolder.h"
 
+#include <QDateTime>
+#include <QFile>
 #include <QLockFile>
 #include <QThread>
 
@@ -94,6 +96,22 @@ TEST_F(SingleInstanceTest, SameProgramNameRunFromAnotherCopyIsNotTouched)
     ASSERT_TRUE(waitForEnd(first));
     QThread::msleep(noWindowObservationMs);
     EXPECT_EQ(other->state(), QProcess::Running);
+}
+
+TEST_F(SingleInstanceTest, LockOfALongRunningInstanceIsStillHeld)
+{
+    QProcess* first = startAndWaitForWindow(0);
+    // Lock files older than the lock facility's stale age must not count as free while their
+    // owner still runs.
+    QFile lock(folder.filePath("lock"));
+    ASSERT_TRUE(lock.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(lock.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                                 QFileDevice::FileModificationTime));
+    lock.close();
+
+    startAndWaitForWindow(1);
+    EXPECT_EQ(folder.countLogLines(anotherInstance), 1);
+    EXPECT_TRUE(waitForEnd(first));
 }
 
 TEST_F(SingleInstanceTest, StaleLockOfAnEndedInstanceCountsAsFree)
