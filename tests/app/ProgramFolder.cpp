@@ -68,7 +68,7 @@ QString ProgramFolder::programPath() const
 
 QProcess* ProgramFolder::start(const QStringList& arguments,
                                const QProcessEnvironment& extraEnvironment,
-                               const QString& workingDirectory)
+                               const QString& workingDirectory, const QStringList& launcher)
 {
     auto process = std::make_unique<QProcess>();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -76,10 +76,21 @@ QProcess* ProgramFolder::start(const QStringList& arguments,
     environment.insert(extraEnvironment);
     process->setProcessEnvironment(environment);
     process->setWorkingDirectory(workingDirectory.isEmpty() ? path() : workingDirectory);
-    process->start(programPath(), arguments);
+    if (launcher.isEmpty())
+        process->start(programPath(), arguments);
+    else
+        process->start(launcher.first(), launcher.mid(1) + QStringList {programPath()} + arguments);
     process->waitForStarted(killWaitMs);
     processes.push_back(std::move(process));
     return processes.back().get();
+}
+
+bool ProgramFolder::openToAllUsers()
+{
+    const QFile::Permissions everyone = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+        | QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+        | QFile::WriteOther | QFile::ExeOther;
+    return QFile::setPermissions(path(), everyone);
 }
 
 QString ProgramFolder::logText() const

@@ -31,9 +31,14 @@ public:
     QString programPath() const;
 
     // Starts the copy on the offscreen platform; `workingDirectory` defaults to the folder.
+    // A `launcher` (a program and its arguments) runs the copy through it, for example to
+    // start it as another user; it must exec the copy rather than fork it.
     QProcess* start(const QStringList& arguments = {},
                     const QProcessEnvironment& extraEnvironment = {},
-                    const QString& workingDirectory = {});
+                    const QString& workingDirectory = {}, const QStringList& launcher = {});
+
+    // Lets every user write into the folder (it is private by default).
+    bool openToAllUsers();
 
     QString logText() const;
     // Waits (bounded) until log.txt holds `count` lines containing `text`.

@@ -6,9 +6,12 @@
 #include <QDateTime>
 #include <QFile>
 #include <QLockFile>
+#include <QStandardPaths>
 #include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 namespace {
 
@@ -96,6 +99,22 @@ TEST_F(SingleInstanceTest, SameProgramNameRunFromAnotherCopyIsNotTouched)
     ASSERT_TRUE(waitForEnd(first));
     QThread::msleep(noWindowObservationMs);
     EXPECT_EQ(other->state(), QProcess::Running);
+}
+
+TEST_F(SingleInstanceTest, InstanceOfAnotherUserIsNotTouched)
+{
+    const QString setpriv = QStandardPaths::findExecutable("setpriv");
+    if (::geteuid() != 0 || setpriv.isEmpty())
+        GTEST_SKIP() << "needs root and setpriv to start the program as another user";
+    ASSERT_TRUE(folder.openToAllUsers());
+    const QStringList asNobody {setpriv, "--reuid=nobody", "--regid=nogroup", "--clear-groups"};
+    QProcess* otherUser = folder.start({}, {}, {}, asNobody);
+    ASSERT_TRUE(folder.waitForLogLine(windowShown));
+
+    startAndWaitForWindow(1);
+    EXPECT_EQ(folder.countLogLines(anotherInstance), 1);
+    QThread::msleep(noWindowObservationMs);
+    EXPECT_EQ(otherUser->state(), QProcess::Running);
 }
 
 TEST_F(SingleInstanceTest, LockOfALongRunningInstanceIsStillHeld)
