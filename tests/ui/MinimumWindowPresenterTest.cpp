@@ -162,6 +162,27 @@ TEST_F(MinimumWindowPresenterTest, AnswersTheHitTestForCornersEdgesAndTheMaximiz
     EXPECT_EQ(view.hitTest(view.frameGeometry().topLeft()), FramelessHit::Nowhere);
 }
 
+TEST_F(MinimumWindowPresenterTest, ShowsAResizeCursorOverTheBands)
+{
+    struct CursorCase {
+        QPoint pointer;
+        Qt::CursorShape shape;
+    };
+    const CursorCase cases[] = {
+        {{399, 249}, Qt::SizeFDiagCursor},
+        {{100, 249}, Qt::SizeBDiagCursor},
+        {{103, 150}, Qt::SizeHorCursor},
+        {{250, 50}, Qt::SizeVerCursor},
+        {{250, 150}, Qt::ArrowCursor},
+    };
+    for (const CursorCase& testCase : cases) {
+        const QPoint local = testCase.pointer - view.geometry().topLeft();
+        QMouseEvent hover(QEvent::MouseMove, local, testCase.pointer, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(view.windowHandle(), &hover);
+        EXPECT_EQ(view.cursor().shape(), testCase.shape) << testCase.pointer.x() << "," << testCase.pointer.y();
+    }
+}
+
 TEST_F(MinimumWindowPresenterTest, DraggingThePictureMovesTheWindowByThePointersMovement)
 {
     auto* overlay = child<QWidget>("overlay");
