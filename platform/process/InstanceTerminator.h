@@ -6,7 +6,8 @@
 // Ends, forcibly (SIGKILL), every other running process of the same user whose executable is
 // the same file as ours. It runs as a short-lived child process of our own executable, started
 // with the arguments below, so the instance that asks can bound the whole job in time and is
-// itself never a target. The child excludes itself and the asking instance.
+// itself never a target. The child excludes itself and the asking instance. Everything runs
+// on the main thread of the terminator process, before any Qt object exists.
 class InstanceTerminator
 {
 public:

@@ -6,7 +6,8 @@
 
 // Finds the running processes of the calling user whose executable is the very file this
 // process runs from: /proc/<pid>/exe compared by device and inode, so a copy of the program
-// elsewhere, or another program of the same name, never matches. Linux only.
+// elsewhere, or another program of the same name, never matches. Linux only. Stateless;
+// used on the terminator process's main thread.
 class SameExecutableProcesses
 {
 public:

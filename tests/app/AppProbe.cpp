@@ -36,6 +36,19 @@ void floatingPointFault() { volatile int value = numerator / zero; (void)value; 
 void illegalInstruction() { __builtin_trap(); }
 void abortProcess() { std::abort(); }
 void throwException() { throw std::runtime_error("probe failure"); }
+// Recursion that only the stack's end stops; the volatile frame keeps the compiler from
+// turning it into a loop.
+volatile bool keepRecursing = true;
+int overflowStack(int depth)
+{
+    volatile char frame[1024];
+    frame[0] = char(depth);
+    if (!keepRecursing)
+        return frame[0];
+    return overflowStack(depth + 1) + frame[0];
+}
+void stackOverflow() { overflowStack(0); }
+
 void segfaultOnThread()
 {
     std::thread faulting(&segfault);
@@ -62,7 +75,7 @@ const std::map<QByteArray, void (*)()>& faults()
         {"segfault", &segfault},       {"fpe", &floatingPointFault},
         {"ill", &illegalInstruction},  {"abort", &abortProcess},
         {"throw", &throwException},    {"thread-segfault", &segfaultOnThread},
-        {"bus", &busError},
+        {"bus", &busError},            {"stack-overflow", &stackOverflow},
     };
     return table;
 }

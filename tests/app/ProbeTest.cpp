@@ -141,6 +141,7 @@ struct CrashCase
 const CrashCase crashCases[] = {
     {"segfault", "signal: 11 SIGSEGV"},
     {"thread-segfault", "signal: 11 SIGSEGV"},
+    {"stack-overflow", "signal: 11 SIGSEGV"},
     {"bus", "signal: 7 SIGBUS"},
     {"ill", "signal: 4 SIGILL"},
     {"fpe", "signal: 8 SIGFPE"},
