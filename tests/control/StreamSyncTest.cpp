@@ -1,0 +1,116 @@
+#include "BroadcastFixture.h"
+
+#include <QTest>
+
+#include <algorithm>
+
+namespace {
+
+// A long broadcast, read back from the server's recording.
+class StreamSyncTest : public BroadcastFixture
+{
+};
+
+// Every distance between neighbouring packets of one kind above `limitMs`, as "pts+gap".
+QStringList gapsAbove(const QVector<MediaProbe::Packet>& packets, qint64 limitMs)
+{
+    QStringList gaps;
+    for (int i = 1; i < packets.size(); ++i) {
+        const qint64 gap = packets[i].pts - packets[i - 1].pts;
+        if (gap > limitMs)
+            gaps.append(QString("%1+%2").arg(packets[i - 1].pts).arg(gap));
+    }
+    return gaps;
+}
+
+// The capture times of the pictures the camera delivers while it exists, read before the
+// stream control rewrites them to stream time.
+class CaptureTimes
+{
+public:
+    explicit CaptureTimes(StreamManager& manager)
+    {
+        connection = QObject::connect(&manager, &StreamManager::frameCaptured,
+                                      [this](std::shared_ptr<MyFrame> framePtr) {
+                                          timesUs.append(framePtr->timestampUs);
+                                      });
+    }
+    ~CaptureTimes() { QObject::disconnect(connection); }
+
+    QVector<qint64> takeAll()
+    {
+        QObject::disconnect(connection);
+        return std::move(timesUs);
+    }
+
+private:
+    QMetaObject::Connection connection;
+    QVector<qint64> timesUs;
+};
+
+qint64 largestGapUs(const QVector<qint64>& timesUs)
+{
+    qint64 largest = 0;
+    for (int i = 1; i < timesUs.size(); ++i)
+        largest = std::max(largest, timesUs[i] - timesUs[i - 1]);
+    return largest;
+}
+
+} // namespace
+
+TEST_F(StreamSyncTest, ThirtySecondsArriveWithSoundAndPicturesInStep)
+{
+    // How long the broadcast runs, and what of it must at least have arrived.
+    constexpr int broadcastMs = 30000;
+    constexpr qint64 minimumRecordedMs = 25000;
+    // One AAC frame: 1024 samples at 48000 Hz, rounded.
+    constexpr qint64 aacFrameMs = 21;
+    // Pictures that may be missing from the recording: those before the first sound block
+    // and those still queued when the broadcast stops.
+    constexpr int unsentPictures = 15;
+
+    RtmpTestServer server;
+    ASSERT_TRUE(server.start()) << server.errorText().toStdString();
+    CaptureTimes captured(*manager);
+    startBroadcast(server);
+    ASSERT_TRUE(waitForStart());
+
+    QTest::qWait(broadcastMs);
+    ASSERT_EQ(manager->status(), StreamManager::Started)
+        << log.lines().mid(log.lines().size() - 40).join('\n').toStdString();
+    manager->stopStream();
+    const QVector<qint64> captureTimesUs = captured.takeAll();
+    ASSERT_TRUE(stoppedWith(StreamManager::Started, std::nullopt));
+    server.stop();
+
+    MediaProbe probe;
+    const QString recording = server.recordedFlvPath(streamKey);
+    ASSERT_TRUE(server.waitForRecording(streamKey));
+    const QVector<MediaProbe::Packet> all = probe.packets(recording);
+    ASSERT_FALSE(all.isEmpty()) << probe.lastError().toStdString();
+    const QVector<MediaProbe::Packet> video = packetsOf(all, "video");
+    const QVector<MediaProbe::Packet> audio = packetsOf(all, "audio");
+    ASSERT_FALSE(video.isEmpty());
+    ASSERT_FALSE(audio.isEmpty());
+
+    // Each packet lasts until the next one of its kind would start.
+    const qint64 videoEndMs = video.last().pts + frameIntervalMs;
+    const qint64 audioEndMs = audio.last().pts + aacFrameMs;
+    EXPECT_LE(std::abs(video.first().pts - audio.first().pts), frameIntervalMs)
+        << "video from " << video.first().pts << ", audio from " << audio.first().pts;
+    EXPECT_LE(std::abs(videoEndMs - audioEndMs), frameIntervalMs)
+        << "video until " << videoEndMs << ", audio until " << audioEndMs;
+    EXPECT_GE(videoEndMs, minimumRecordedMs);
+    EXPECT_GE(audioEndMs, minimumRecordedMs);
+
+    // A loaded machine may hold up the camera itself; the broadcast must add no hole of its own.
+    const qint64 videoGapLimitMs =
+        std::max(3 * frameIntervalMs, largestGapUs(captureTimesUs) / 1000 + frameIntervalMs);
+    EXPECT_EQ(gapsAbove(video, videoGapLimitMs).join(" ").toStdString(), "");
+    EXPECT_GE(video.size(), captureTimesUs.size() - unsentPictures);
+    // Sound runs on its sample count: one missing AAC frame is already a hole.
+    EXPECT_EQ(gapsAbove(audio, aacFrameMs * 3 / 2).join(" ").toStdString(), "");
+    EXPECT_EQ(probe.decodeErrors(recording).toStdString(), "");
+
+    EXPECT_TRUE(cameraStillDelivers());
+}
