@@ -1,10 +1,7 @@
-#include "EngineTestSupport.h"
-#include "LogCapture.h"
+#include "EngineServerTest.h"
+#include "EngineSignals.h"
 #include "TestMedia.h"
 
-#include "tests/support/RtmpTestServer.h"
-
-#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 namespace {
@@ -13,38 +10,20 @@ using Error = FFmpegRtmpStreamManager::Error;
 
 // An engine streaming with sound to a real server whose worker is held in its pre-buffering:
 // no sound has been pushed, so every pushed picture stays queued.
-class EngineQueueTest : public ::testing::Test
+class EngineQueueTest : public EngineServerTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        registerEngineErrorMetaType();
-        server = new RtmpTestServer();
-        ASSERT_TRUE(server->start()) << server->errorText().toStdString();
-    }
-
-    static void TearDownTestSuite()
-    {
-        delete server;
-        server = nullptr;
-    }
-
     void SetUp() override
     {
         ASSERT_EQ(engine.startStream(server->url(), "queue", 320, 240, 30,
                                      QVideoFrame::Format_YUYV, 500000, microphoneParams()),
                   std::nullopt);
-        ASSERT_TRUE(started.wait(connectTimeoutMs)) << "the worker never connected";
+        ASSERT_TRUE(reported.waitForStarted(connectTimeoutMs)) << "the worker never connected";
     }
 
-    static RtmpTestServer* server;
-    LogCapture log;
     FFmpegRtmpStreamManager engine;
-    QSignalSpy started{&engine, &FFmpegRtmpStreamManager::streamStarted};
-    QSignalSpy errors{&engine, &FFmpegRtmpStreamManager::streamError};
+    EngineSignals reported{engine};
 };
-
-RtmpTestServer* EngineQueueTest::server = nullptr;
 
 TEST_F(EngineQueueTest, ASecondStartIsRefusedWithAWarning)
 {
@@ -52,7 +31,7 @@ TEST_F(EngineQueueTest, ASecondStartIsRefusedWithAWarning)
                                  500000, std::nullopt),
               std::optional<Error>(FFmpegRtmpStreamManager::GeneralError));
     EXPECT_EQ(log.count("FFMPEG stream already started"), 1);
-    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_TRUE(reported.errors().isEmpty());
 }
 
 TEST_F(EngineQueueTest, EverySoundBlockCountsItsMillisecondsUntilTaken)
@@ -74,11 +53,12 @@ TEST_F(EngineQueueTest, The91stWaitingPictureEndsTheStreamOnceAndEmptiesTheQueue
     for (int i = 0; i < 90; ++i)
         engine.pushVideoFrame(makeTestPicture(QVideoFrame::Format_YUYV, 320, 240, i * 33333, i));
     EXPECT_EQ(engine.videoQueueLength(), 90);
-    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_TRUE(reported.errors().isEmpty());
 
     engine.pushVideoFrame(makeTestPicture(QVideoFrame::Format_YUYV, 320, 240, 90 * 33333, 90));
     EXPECT_EQ(log.count("Video buffer overflow, stopping."), 1);
-    EXPECT_EQ(spiedErrors(errors), QList<Error>{FFmpegRtmpStreamManager::VideoBufferOverflow});
+    ASSERT_TRUE(reported.waitForError(connectTimeoutMs));
+    EXPECT_EQ(reported.errors(), QList<Error>{FFmpegRtmpStreamManager::VideoBufferOverflow});
     EXPECT_EQ(engine.videoQueueLength(), 0);
     EXPECT_EQ(engine.audioQueueLength(), 0);
     EXPECT_EQ(engine.audioBufferedMs(), 0);
@@ -89,8 +69,8 @@ TEST_F(EngineQueueTest, The91stWaitingPictureEndsTheStreamOnceAndEmptiesTheQueue
     engine.pushAudioFrame(makeToneBlock(2, 44100, 441, 0));
     EXPECT_EQ(engine.videoQueueLength(), 0);
     EXPECT_EQ(engine.audioQueueLength(), 0);
-    EXPECT_EQ(errors.count(), 1);
     EXPECT_TRUE(log.waitFor("Stream ended", connectTimeoutMs));
+    EXPECT_EQ(reported.errors().size(), 1);
 }
 
 TEST_F(EngineQueueTest, StopEndsThePreBufferingWithoutAnError)
@@ -98,8 +78,8 @@ TEST_F(EngineQueueTest, StopEndsThePreBufferingWithoutAnError)
     engine.stop();
     ASSERT_TRUE(log.waitFor("Stream ended", connectTimeoutMs));
     engine.stop();
-    EXPECT_TRUE(errors.isEmpty());
-    EXPECT_EQ(started.count(), 1);
+    EXPECT_TRUE(reported.errors().isEmpty());
+    EXPECT_EQ(reported.startedCount(), 1);
 }
 
 } // namespace

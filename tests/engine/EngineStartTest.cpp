@@ -1,8 +1,8 @@
+#include "EngineSignals.h"
 #include "EngineTestSupport.h"
 #include "LogCapture.h"
 #include "TestMedia.h"
 
-#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -121,17 +121,16 @@ TEST_F(EngineStartTest, HandsTheVideoBitRateToTheEncoderInUnitsOf1024)
 TEST_F(EngineStartTest, ARefusedConnectionEndsTheStreamAndTheIdleEngineIsDestroyed)
 {
     auto engine = std::make_unique<FFmpegRtmpStreamManager>();
-    QSignalSpy errors(engine.get(), &FFmpegRtmpStreamManager::streamError);
-    QSignalSpy started(engine.get(), &FFmpegRtmpStreamManager::streamStarted);
+    EngineSignals reported(*engine);
     ASSERT_EQ(engine->startStream(refusingUrl(), "key", 320, 240, 30, QVideoFrame::Format_YUYV,
                                   500000, microphoneParams()),
               std::nullopt);
-    ASSERT_TRUE(errors.wait(connectTimeoutMs));
-    EXPECT_EQ(spiedErrors(errors),
+    ASSERT_TRUE(reported.waitForError(connectTimeoutMs));
+    EXPECT_EQ(reported.errors(),
               QList<Error>{FFmpegRtmpStreamManager::ConnectionRefused});
     EXPECT_TRUE(log.contains("connect server error!"));
     ASSERT_TRUE(log.waitFor("Stream ended", connectTimeoutMs));
-    EXPECT_EQ(started.count(), 0);
+    EXPECT_EQ(reported.startedCount(), 0);
     engine.reset();
 }
 

@@ -31,11 +31,3 @@ AudioParams microphoneParams(int channels)
     audio.bitrate = 64000;
     return audio;
 }
-
-QList<FFmpegRtmpStreamManager::Error> spiedErrors(const QSignalSpy& spy)
-{
-    QList<FFmpegRtmpStreamManager::Error> errors;
-    for (const QList<QVariant>& arguments : spy)
-        errors.append(arguments.at(0).value<FFmpegRtmpStreamManager::Error>());
-    return errors;
-}

@@ -3,7 +3,6 @@
 #include "stream/AudioParams.h"
 #include "stream/FFmpegRtmpStreamManager.h"
 
-#include <QSignalSpy>
 #include <QString>
 
 // Small helpers shared by the engine's tests; test thread only.
@@ -16,9 +15,6 @@ QString refusingUrl();
 
 // 44100 Hz signed 16-bit sound with `channels` channels and a 64 kbit/s AAC bit rate.
 AudioParams microphoneParams(int channels = 2);
-
-// The errors a streamError spy has seen, in order.
-QList<FFmpegRtmpStreamManager::Error> spiedErrors(const QSignalSpy& spy);
 
 // The bounds every wait of the engine's tests keeps to.
 constexpr int connectTimeoutMs = 15000;

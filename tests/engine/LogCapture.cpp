@@ -52,6 +52,14 @@ int LogCapture::count(const QString& text) const
     return found;
 }
 
+int LogCapture::countEndingWith(const QString& text) const
+{
+    int found = 0;
+    for (const QString& line : lines())
+        found += line.endsWith(text) ? 1 : 0;
+    return found;
+}
+
 bool LogCapture::waitFor(const QString& text, int timeoutMs, int times) const
 {
     return QTest::qWaitFor([&] { return count(text) >= times; }, timeoutMs);

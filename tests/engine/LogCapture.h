@@ -16,6 +16,7 @@ public:
 
     QStringList lines() const;
     int count(const QString& text) const;
+    int countEndingWith(const QString& text) const;
     bool contains(const QString& text) const { return count(text) > 0; }
     // Processes events until a line containing `text` has been seen `times` times; false
     // when that has not happened within `timeoutMs`.
