@@ -133,12 +133,14 @@ void ZuvApiClient::whenFinished(QNetworkReply* reply, std::function<void(QNetwor
     });
     deadline->start(replyTimeout);
 
-    connect(reply, &QNetworkReply::finished, this, [reply, deadline, handler] {
+    connect(reply, &QNetworkReply::finished, this, [this, reply, deadline, handler] {
         deadline->stop();
-        // Deferred, so the handler may still read the reply; and the callback it ends with may
-        // even destroy this client.
-        reply->deleteLater();
-        handler(reply);
+        // The handler runs from the event loop rather than inside the network library's own
+        // calls (an abort, for one), so the callback it ends with may even destroy this client.
+        QMetaObject::invokeMethod(this, [reply, handler] {
+            reply->deleteLater();
+            handler(reply);
+        }, Qt::QueuedConnection);
     });
 }
 

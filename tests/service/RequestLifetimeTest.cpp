@@ -97,11 +97,36 @@ TEST_F(RequestLifetimeTest, DropsPendingCallbacksWhenTheClientIsDestroyed)
     EXPECT_EQ(version.use_count(), 1);
 }
 
-TEST_F(RequestLifetimeTest, SurvivesItsDestructionInsideACallback)
+struct LastCallback
+{
+    const char* name;
+    const char* loginMode;
+};
+
+void PrintTo(const LastCallback& last, std::ostream* out)
+{
+    *out << last.name;
+}
+
+// The callbacks that may run while the network library is still busy with the reply.
+const LastCallback lastCallbacks[] = {
+    {"AfterTheReply", "success"},
+    {"AfterTheTimeout", "never"},
+};
+
+class DestroyedInCallbackTest : public ServiceClientFixture,
+                                public ::testing::WithParamInterface<LastCallback>
+{
+};
+
+TEST_P(DestroyedInCallbackTest, SurvivesAndCallsNothingElse)
 {
     service->setVersionMode("never");
+    service->setLoginMode(GetParam().loginMode);
     const auto pendingVersion = startVersionQuery();
     ASSERT_TRUE(waitForRequests(*service, 1));
+    // Only the login is given the short time; the version query stays pending throughout.
+    client->setReplyTimeout(shortReplyTimeout);
 
     int callbacks = 0;
     client->login(
@@ -115,11 +140,14 @@ TEST_F(RequestLifetimeTest, SurvivesItsDestructionInsideACallback)
             client.reset();
         });
     ASSERT_TRUE(waitForCallback(callbacks));
-    QTest::qWait(200);
+    QTest::qWait(int(2 * shortReplyTimeout.count()));
 
     EXPECT_EQ(callbacks, 1);
     EXPECT_EQ(client, nullptr);
     EXPECT_EQ(pendingVersion->callbacks, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(LastCallbacks, DestroyedInCallbackTest, ::testing::ValuesIn(lastCallbacks),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
