@@ -1,11 +1,11 @@
 #include "platform/capture/CaptureBackends.h"
 
+#include "app/TestDevices.h"
 #include "platform/capture/AlsaMicrophoneBackend.h"
 #include "platform/capture/LibV4l2DeviceCalls.h"
 #include "platform/capture/SyntheticBackend.h"
 #include "platform/capture/V4l2CameraBackend.h"
 
-#include <atomic>
 #include <mutex>
 
 namespace {
@@ -24,8 +24,6 @@ BackendRegistry& registry()
     static BackendRegistry instance;
     return instance;
 }
-
-std::atomic<bool> testDevices{false};
 
 std::shared_ptr<CaptureBackend> systemBackend(BackendRegistry& r, DeviceCategory category)
 {
@@ -62,12 +60,12 @@ std::vector<DeviceMoniker> CaptureBackends::enumerate(DeviceCategory category)
 
 void CaptureBackends::setTestDevicesEnabled(bool enabled)
 {
-    testDevices = enabled;
+    ::setTestDevicesEnabled(enabled);
 }
 
 bool CaptureBackends::testDevicesEnabled()
 {
-    return testDevices;
+    return ::testDevicesEnabled();
 }
 
 void CaptureBackends::replaceSystemBackend(DeviceCategory category, std::shared_ptr<CaptureBackend> backend)
@@ -85,7 +83,7 @@ std::vector<std::shared_ptr<CaptureBackend>> CaptureBackends::backendsFor(Device
     BackendRegistry& r = registry();
     std::lock_guard<std::mutex> lock(r.mutex);
     std::vector<std::shared_ptr<CaptureBackend>> backends{systemBackend(r, category)};
-    if (testDevices)
+    if (::testDevicesEnabled())
         backends.push_back(syntheticBackend(r, category));
     return backends;
 }

@@ -15,7 +15,8 @@ public:
     // Every device of the category: the system's first, then the synthetic ones.
     static std::vector<DeviceMoniker> enumerate(DeviceCategory category);
 
-    // Switched on by the "testDevices" setting or the --test-devices argument.
+    // The program-wide switch the application sets from the "testDevices" setting or the
+    // --test-devices argument; tests set it directly.
     static void setTestDevicesEnabled(bool enabled);
     static bool testDevicesEnabled();
 
