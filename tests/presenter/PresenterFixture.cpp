@@ -137,8 +137,12 @@ MinimumWindowPresenter* PresenterFixture::minimalView() const
 
 QString PresenterFixture::badgeText() const
 {
-    const auto* badge = preview()->findChild<StreamStatusLabel*>();
-    return badge && badge->isVisibleTo(presenter.get()) ? badge->text() : QString();
+    // The badge has no meta-object of its own, so it is told from the other labels by its type.
+    for (const QLabel* label : preview()->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (dynamic_cast<const StreamStatusLabel*>(label) && label->isVisibleTo(presenter.get()))
+            return label->text();
+    }
+    return QString();
 }
 
 bool PresenterFixture::showsPicture(const QWidget* videoLabel)

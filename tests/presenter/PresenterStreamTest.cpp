@@ -1,0 +1,203 @@
+#include "PresenterFixture.h"
+
+#include "tests/support/RtmpTestServer.h"
+
+#include "app/ConfigKeys.h"
+#include "stream/Reconnector.h"
+#include "ui/LangKeys.h"
+#include "ui/MinimumWindowPresenter.h"
+
+#include <QFileInfo>
+#include <QJsonObject>
+#include <QTimer>
+
+namespace {
+
+// The tone microphone's id, which is its display name.
+const char* const toneMicrophone = "Tone Microphone";
+// Bytes of recording that show the broadcast is flowing, not merely connected.
+constexpr qint64 flowingRecordingBytes = 50000;
+// A reconnection series has 13 attempts; a few more passes let a wrong count show.
+constexpr int reconnectionDriveLimit = 20;
+
+class PresenterStreamTest : public PresenterFixture
+{
+protected:
+    // Starts the window with the test camera delivering pictures.
+    void startWithCamera()
+    {
+        saveDefaultCamera();
+        config->setValue(ConfigKeys::audioDeviceId, toneMicrophone);
+        startPresenter();
+        ASSERT_TRUE(waitFor([this] { return startStopButton()->isEnabled(); })) << "no picture arrived";
+    }
+
+    QTimer* scheduledReconnection() const
+    {
+        auto* reconnector = presenter->findChild<Reconnector*>();
+        for (QTimer* timer : reconnector->findChildren<QTimer*>()) {
+            if (timer->isActive())
+                return timer;
+        }
+        return nullptr;
+    }
+
+    // Fires the scheduled reconnection attempt now instead of after its delay.
+    bool fireScheduledReconnection()
+    {
+        QTimer* timer = scheduledReconnection();
+        if (!timer)
+            return false;
+        timer->start(0);
+        return true;
+    }
+
+    // A connection that could not be made is reported as a refusal or as a network failure,
+    // by what the socket said.
+    static bool isConnectionFailureMessage(const QString& text)
+    {
+        return text == LangKeys::tr("error.stream-generic") || text == LangKeys::tr("error.stream-protocol-manual");
+    }
+
+    bool isRecording(const RtmpTestServer& server, const QString& key) const
+    {
+        return QFileInfo(server.recordedFlvPath(key)).size() > flowingRecordingBytes;
+    }
+
+    int loginRequests() const
+    {
+        int count = 0;
+        for (const QJsonObject& request : service->requests())
+            count += request.value("path").toString().contains("action.php") ? 1 : 0;
+        return count;
+    }
+};
+
+TEST_F(PresenterStreamTest, ARefusedLoginIsReported)
+{
+    saveServiceLogin("alice", "refused-password");
+    service->setLoginMode("refused");
+    startWithCamera();
+    startStopButton()->click();
+    ASSERT_TRUE(waitFor([] { return !openMessageBoxes().isEmpty(); }));
+    EXPECT_EQ(openMessageBoxTexts(), QStringList{LangKeys::tr("error.login-failed")});
+    EXPECT_EQ(startStopButton()->text(), LangKeys::tr("button.start-stream"));
+    EXPECT_EQ(badgeText(), LangKeys::tr("status.stream-off"));
+}
+
+TEST_F(PresenterStreamTest, TooManyLoginsTellTheWaitInMinutesAndSeconds)
+{
+    saveServiceLogin("alice", "exhausted-password");
+    service->setLoginMode("exhausted-125");
+    startWithCamera();
+    startStopButton()->click();
+    ASSERT_TRUE(waitFor([] { return !openMessageBoxes().isEmpty(); }));
+    EXPECT_EQ(openMessageBoxTexts(),
+        QStringList{LangKeys::tr("error.login-attempts-exhausted").arg("2", "5")});
+}
+
+TEST_F(PresenterStreamTest, AClickDuringAPendingLoginSendsAnotherLogin)
+{
+    saveServiceLogin("alice", "pending-password");
+    service->setLoginMode("never");
+    startWithCamera();
+    startStopButton()->click();
+    ASSERT_TRUE(waitFor([this] { return loginRequests() == 1; }));
+    EXPECT_EQ(startStopButton()->text(), LangKeys::tr("button.stop-stream"));
+    EXPECT_EQ(badgeText(), LangKeys::tr("status.stream-on"));
+    EXPECT_TRUE(cameras()->isEnabled()) << "nothing streams yet";
+    startStopButton()->click();
+    ASSERT_TRUE(waitFor([this] { return loginRequests() == 2; }));
+}
+
+TEST_F(PresenterStreamTest, WithoutADestinationTheStartOpensTheSettings)
+{
+    startWithCamera();
+    settingsDialog()->reject();
+    startStopButton()->click();
+    EXPECT_TRUE(settingsDialog()->isVisible());
+    EXPECT_EQ(loginRequests(), 0);
+}
+
+TEST_F(PresenterStreamTest, ABroadcastThatCannotConnectAtItsFirstStartIsReportedAtOnce)
+{
+    saveManualDestination("rtmp://127.0.0.1:1/live", "unreachable-key");
+    startWithCamera();
+    startStopButton()->click();
+    ASSERT_TRUE(waitFor([] { return !openMessageBoxes().isEmpty(); }));
+    const QStringList messages = openMessageBoxTexts();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(isConnectionFailureMessage(messages.first())) << messages.first().toStdString();
+    EXPECT_EQ(scheduledReconnection(), nullptr);
+    EXPECT_EQ(logLineCount("Reconnect"), 0);
+    EXPECT_EQ(badgeText(), LangKeys::tr("status.stream-off"));
+    EXPECT_TRUE(showsPicture(preview())) << "the preview goes on";
+}
+
+TEST_F(PresenterStreamTest, ABrokenBroadcastReconnectsAndIsReportedOnlyWhenTheSeriesEnds)
+{
+    RtmpTestServer server;
+    ASSERT_TRUE(server.start()) << server.errorText().toStdString();
+    const QString key = "presenter-reconnect";
+    saveManualDestination(server.url(), key);
+    startWithCamera();
+
+    startStopButton()->click();
+    ASSERT_TRUE(waitFor([&] { return isRecording(server, key); }, 30000)) << server.errorLog().toStdString();
+    EXPECT_EQ(badgeText(), LangKeys::tr("status.stream-on"));
+    EXPECT_FALSE(cameras()->isEnabled());
+    EXPECT_FALSE(settingsButton()->isEnabled());
+    QTest::mousePress(cameras(), Qt::LeftButton);
+    EXPECT_EQ(openMessageBoxTexts(), QStringList{LangKeys::tr("error.stop-stream-to-change-settings")});
+    closeMessageBoxes();
+
+    server.kill();
+    ASSERT_TRUE(waitFor([this] { return badgeText() == LangKeys::tr("status.stream-reconnection"); }));
+    EXPECT_TRUE(openMessageBoxes().isEmpty());
+    EXPECT_EQ(startStopButton()->text(), LangKeys::tr("button.stop-stream"));
+
+    ASSERT_TRUE(server.start()) << server.errorText().toStdString();
+    ASSERT_TRUE(fireScheduledReconnection());
+    ASSERT_TRUE(waitFor([this] { return badgeText() == LangKeys::tr("status.stream-on"); }, 30000));
+    EXPECT_EQ(scheduledReconnection(), nullptr);
+
+    server.kill();
+    ASSERT_TRUE(waitFor([this] { return scheduledReconnection() != nullptr; }));
+    int attempts = 0;
+    while (openMessageBoxes().isEmpty() && attempts < reconnectionDriveLimit) {
+        QTimer* fired = scheduledReconnection();
+        ASSERT_NE(fired, nullptr);
+        fired->start(0);
+        ++attempts;
+        // The attempt fails at once; either the next one is scheduled or the series has ended.
+        ASSERT_TRUE(waitFor([this, fired] {
+            QTimer* next = scheduledReconnection();
+            return (next && next != fired) || !openMessageBoxes().isEmpty();
+        }));
+    }
+    EXPECT_EQ(attempts, 13);
+    const QStringList messages = openMessageBoxTexts();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(isConnectionFailureMessage(messages.first())) << messages.first().toStdString();
+    EXPECT_EQ(badgeText(), LangKeys::tr("status.stream-off"));
+    EXPECT_EQ(startStopButton()->text(), LangKeys::tr("button.start-stream"));
+    EXPECT_TRUE(cameras()->isEnabled());
+}
+
+TEST_F(PresenterStreamTest, TheMinimalViewStartsAndStopsTheBroadcast)
+{
+    RtmpTestServer server;
+    ASSERT_TRUE(server.start()) << server.errorText().toStdString();
+    const QString key = "presenter-minimal";
+    saveManualDestination(server.url(), key);
+    startWithCamera();
+    child<QPushButton>("minimizeButton")->click();
+    emit minimalView()->streamStatusToggleCalled();
+    ASSERT_TRUE(waitFor([&] { return isRecording(server, key); }, 30000));
+    emit minimalView()->streamStatusToggleCalled();
+    ASSERT_TRUE(waitFor([this] { return badgeText() == LangKeys::tr("status.stream-off"); }));
+    EXPECT_TRUE(openMessageBoxes().isEmpty());
+    EXPECT_TRUE(server.waitForRecording(key));
+}
+
+} // namespace
