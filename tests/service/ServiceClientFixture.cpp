@@ -28,6 +28,10 @@ void ServiceClientFixture::SetUpTestSuite()
     trustedAuthority = new TestCertificateAuthority(suiteFolder->path(), "trusted");
     serviceCertificate = trustedAuthority->issue("service", "IP:127.0.0.1");
 
+    // The client honours the system's proxy settings; the local service is never behind one.
+    const QByteArray noProxy = qgetenv("no_proxy");
+    qputenv("no_proxy", noProxy.isEmpty() ? QByteArray("127.0.0.1") : noProxy + ",127.0.0.1");
+
     // Only this process trusts the throw-away authority; verification itself stays on.
     QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
     tls.addCaCertificate(trustedAuthority->certificate());
