@@ -8,7 +8,7 @@
 
 #include <librtmp/rtmp.h>
 
-#include <netdb.h>
+#include <netinet/in.h>
 
 #include <cerrno>
 #include <chrono>
@@ -88,9 +88,10 @@ int RTMPPublisher::setUpConnection(const char* key)
         rtmp->Link.playpath = textValue(playPath.data(), playPath.size());
 
     errno = 0;
-    h_errno = 0;
-    if (!RTMP_Connect(rtmp, nullptr) || !RTMP_IsConnected(rtmp)) {
+    if (!connectToServer() || !RTMP_IsConnected(rtmp)) {
         recordSocketError();
+        if (lastErrorCode == 0 && !hostNameResolves(linkHostName()))
+            lastErrorCode = nameLookupFailedError;
         qInfo() << "Failed to connect to a server" << lastErrorCode;
         return lastErrorOr(disconnectedError);
     }
@@ -115,6 +116,38 @@ int RTMPPublisher::setUpConnection(const char* key)
     audioClock.reset();
     audioFrames.clear();
     return 0;
+}
+
+bool RTMPPublisher::connectToServer()
+{
+    if (!(rtmp->Link.protocol & RTMP_FEATURE_SSL))
+        return RTMP_Connect(rtmp, nullptr);
+    sockaddr_in address{};
+    if (!resolveIpv4(linkHostName(), rtmp->Link.port, address)) {
+        lastErrorCode = nameLookupFailedError;
+        return false;
+    }
+    if (!RTMP_Connect0(rtmp, reinterpret_cast<sockaddr*>(&address)))
+        return false;
+    tls = std::make_unique<TlsConnector>();
+    std::string reason;
+    bool certificateRejected = false;
+    void* session = tls->handshake(RTMP_Socket(rtmp), linkHostName(), reason, certificateRejected);
+    if (!session) {
+        if (certificateRejected)
+            qInfo() << "The server's TLS certificate is not trusted:" << QString::fromStdString(reason);
+        else
+            qInfo() << "TLS handshake failed:" << QString::fromStdString(reason);
+        RTMP_Close(rtmp);
+        return false;
+    }
+    // librtmp sends and receives through the session it finds; with its own TLS flag
+    // cleared it does not set up a second one over it.
+    rtmp->m_sb.sb_ssl = session;
+    rtmp->Link.protocol &= ~RTMP_FEATURE_SSL;
+    const bool connected = RTMP_Connect1(rtmp, nullptr);
+    rtmp->Link.protocol |= RTMP_FEATURE_SSL;
+    return connected;
 }
 
 void RTMPPublisher::announceChunkSize()
@@ -170,6 +203,8 @@ void RTMPPublisher::disconnect()
     rtmp->Link.flashVer = textValue("", 0);
     RTMP_Free(rtmp);
     rtmp = nullptr;
+    // The TLS session is gone with the connection; its credentials may go now.
+    tls.reset();
 }
 
 void RTMPPublisher::setVideoParams(int width, int height, int bitrateKbps)
@@ -315,12 +350,14 @@ int RTMPPublisher::audioQueueSize() const
 
 void RTMPPublisher::recordSocketError()
 {
-    const int errnoValue = errno;
-    const int code = toWindowsSocketsError(errnoValue);
+    const int code = toWindowsSocketsError(errno);
     if (code != 0)
         lastErrorCode = code;
-    else if (h_errno != 0 && errnoValue == 0)
-        lastErrorCode = nameLookupFailedError;
+}
+
+std::string RTMPPublisher::linkHostName() const
+{
+    return std::string(rtmp->Link.hostname.av_val, static_cast<size_t>(rtmp->Link.hostname.av_len));
 }
 
 int RTMPPublisher::lastErrorOr(int fallback) const

@@ -5,8 +5,10 @@
 #include "stream/AudioPacketClock.h"
 #include "stream/H264RTMPEncoder.h"
 #include "stream/PacketInterleaver.h"
+#include "platform/net/TlsConnector.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -60,13 +62,17 @@ private:
     bool sendPacket(const QueuedPacket& queued);
     bool writePacket(const QueuedPacket& queued);
     bool discardReceivedData();
+    bool connectToServer();
     void announceChunkSize();
     void raiseSendBuffer();
     void closeWhenServerDropsThePublish();
     int lastErrorOr(int fallback) const;
+    std::string linkHostName() const;
     void recordSocketError();
 
     RTMP* rtmp = nullptr;
+    // Credentials of the TLS session of an rtmps:// connection; outlives the session.
+    std::unique_ptr<TlsConnector> tls;
     H264RTMPEncoder videoEncoder;
     AACRTMPEncoder audioEncoder;
     PacketInterleaver queues;

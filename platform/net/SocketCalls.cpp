@@ -1,5 +1,6 @@
 #include "platform/net/SocketCalls.h"
 
+#include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -86,4 +87,26 @@ bool peerClosesWithin(int socket, int timeoutMs)
         return true;
     char byte;
     return recv(socket, &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
+}
+
+bool hostNameResolves(const std::string& hostName)
+{
+    sockaddr_in address{};
+    return resolveIpv4(hostName, 0, address);
+}
+
+bool resolveIpv4(const std::string& hostName, unsigned short port, sockaddr_in& address)
+{
+    if (hostName.empty())
+        return false;
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    if (getaddrinfo(hostName.c_str(), nullptr, &hints, &found) != 0 || !found)
+        return false;
+    address = *reinterpret_cast<const sockaddr_in*>(found->ai_addr);
+    address.sin_port = htons(port);
+    freeaddrinfo(found);
+    return true;
 }

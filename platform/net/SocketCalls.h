@@ -1,5 +1,9 @@
 #pragma once
 
+#include <netinet/in.h>
+
+#include <string>
+
 // The few socket operations the RTMP publisher needs beside librtmp, on POSIX sockets. Each
 // works on the caller's socket only; any thread, no shared state except startSocketLibrary.
 
@@ -27,3 +31,10 @@ int takeSocketError(int socket);
 // fails) in that time, false as soon as data arrive or when the time passes quietly. Reads
 // nothing.
 bool peerClosesWithin(int socket, int timeoutMs);
+
+// True when the host name (or address literal) resolves to an IPv4 address, as librtmp
+// needs it; used to tell a failed look-up from other connection failures.
+bool hostNameResolves(const std::string& hostName);
+
+// The first IPv4 address of the host name (or address literal) with `port`.
+bool resolveIpv4(const std::string& hostName, unsigned short port, sockaddr_in& address);
