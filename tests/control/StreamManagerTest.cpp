@@ -275,6 +275,34 @@ TEST_F(StreamManagerTest, WithoutSoundTheFirstPictureIsTimeZero)
     EXPECT_EQ(late->timestampUs, 0) << "a picture from before time zero is sent at 0";
 }
 
+TEST_F(StreamManagerTest, SoundBlocksAreIgnoredInABroadcastWithoutMicrophone)
+{
+    startWithoutSound();
+    cameraDelivers(pictureAt(1000000));
+
+    // A block still on its way from an earlier broadcast's microphone, with a large gap that
+    // would pull every later picture back to 0 if it were taken as this broadcast's sound.
+    auto block = std::make_shared<MyAudioFrame>();
+    block->size = 882;
+    block->data = std::shared_ptr<char>(new char[882](), std::default_delete<char[]>());
+    block->timestampUs = 1010000;
+    block->durationGapUs = 500000;
+    QMetaObject::invokeMethod(manager.get(), "onAudioFrameCaptured", Qt::DirectConnection,
+                              Q_ARG(std::shared_ptr<MyAudioFrame>, block));
+
+    const auto next = pictureAt(1040000);
+    cameraDelivers(next);
+    EXPECT_EQ(next->timestampUs, 40000);
+}
+
+TEST_F(StreamManagerTest, EngineGetsTheMiddleOfTheFrameRateRange)
+{
+    startWithoutSound();
+    EXPECT_EQ(log.count(QtInfoMsg, "FFmpegRtmpStreamManager",
+                        "signalling the encoder thread to start streaming. fps 22"),
+              1);
+}
+
 TEST_F(StreamManagerTest, NextStreamStartsItsOwnClock)
 {
     startWithoutSound();
