@@ -6,9 +6,9 @@
 #include "app/LanguageTable.h"
 #include "app/LogSink.h"
 #include "app/OtherInstances.h"
-#include "app/PlaceholderMainWindow.h"
 #include "app/TestDevices.h"
 #include "platform/process/FatalSignalGuard.h"
+#include "ui/MainWindowPresenter.h"
 
 #include <QDebug>
 #include <QIcon>
@@ -47,6 +47,7 @@ VivIdarorezApplication::VivIdarorezApplication(int& argc, char** argv,
                                                std::function<void()> closedCallback)
     : QApplication(argc, argv)
     , config(this)
+    , apiClient(this, &config)
     , closedCallback(std::move(closedCallback))
 {
     CrashGuard::install();
@@ -124,14 +125,13 @@ bool VivIdarorezApplication::takeSingleInstance()
 
 void VivIdarorezApplication::startMainWindow()
 {
-    // The main window presenter records the version it was written by; the placeholder does
-    // the same so that config.ini exists from the first start.
-    config.setValue(ConfigKeys::appVersion, programVersion);
-    mainWindow = std::make_unique<PlaceholderMainWindow>();
-    connect(mainWindow.get(), &PlaceholderMainWindow::closed, this,
+    presenter = std::make_unique<MainWindowPresenter>(nullptr, &config, &apiClient);
+    connect(presenter.get(), &MainWindowPresenter::closed, this,
             &VivIdarorezApplication::onMainWindowClosed);
-    qInfo() << "Showing the main window";
-    mainWindow->show();
+    const bool closedFromMainWindow =
+        config.value(ConfigKeys::isClosedFromMainWindow, true).toBool();
+    qInfo() << "Showing the first window";
+    presenter->showInitialWindow(!closedFromMainWindow);
 }
 
 void VivIdarorezApplication::onMainWindowClosed()

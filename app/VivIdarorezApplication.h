@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Config.h"
+#include "service/ZuvApiClient.h"
 
 #include <QApplication>
 #include <QLockFile>
@@ -8,7 +9,7 @@
 #include <functional>
 #include <memory>
 
-class PlaceholderMainWindow;
+class MainWindowPresenter;
 
 // The application object: crash guard, log, language, palette, window icon, single instance,
 // settings and the first window. Lives on the main thread until the process ends; it is
@@ -35,9 +36,9 @@ private:
     void onMainWindowClosed();
 
     Config config;
-    // The service client (apiClient) joins here, right after config, with the presenter.
-    // The main window; the main window presenter takes this place.
-    std::unique_ptr<PlaceholderMainWindow> mainWindow;
+    ZuvApiClient apiClient;
+    // The main window; null in an instance that stopped at the single-instance check.
+    std::unique_ptr<MainWindowPresenter> presenter;
     std::function<void()> closedCallback;
     std::unique_ptr<QLockFile> lockFile;
 };

@@ -18,7 +18,7 @@ namespace {
 // How long an instance must stay without a window before the test believes it never shows one.
 constexpr int noWindowObservationMs = 1500;
 
-const QString windowShown = "\tINFO:\tShowing the main window";
+const QString windowShown = "\tINFO:\tShowing the first window";
 const QString anotherInstance = "\tINFO:\tAnother instance is running";
 
 class SingleInstanceTest : public ::testing::Test
