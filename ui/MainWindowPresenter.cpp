@@ -402,7 +402,7 @@ void MainWindowPresenter::showPreviewPicture(const QVideoFrame& frame)
     }
     case PreviewImageConverter::Result::UnsupportedFormat:
         showErrorMessage(LangKeys::tr("error.camera-generic"));
-        logger.warning() << "Failed to find a supported ffmpeg pixel format for " << frame.pixelFormat();
+        logger.warning() << "Failed to find a supported ffmpeg pixel format for" << frame.pixelFormat();
         stopStream();
         stopPreview();
         return;
@@ -419,7 +419,7 @@ void MainWindowPresenter::showPreviewPicture(const QVideoFrame& frame)
 
 void MainWindowPresenter::handleCaptureFailure(const QString& message)
 {
-    logger.warning() << "Video capture stopped: " << message;
+    logger.warning() << "Video capture stopped:" << message;
     stopPreview();
     stopStream();
     if (resolutionTrial) {
@@ -526,7 +526,7 @@ void MainWindowPresenter::startStream(const QString& key, const QString& url)
     const QSize size = currentResolution();
     minimalView->setVideoSize(size);
     form.imageLabel->setVideoSize(size);
-    logger.info() << "Starting a stream " << form.videoDevicesComboBox->currentText() << " " << size << " "
+    logger.info() << "Starting a stream" << form.videoDevicesComboBox->currentText() << size
                   << form.audioDevicesComboBox->currentText();
     streamManager.startStream(streamManager.captureSettings(),
         form.audioDevicesComboBox->currentData().toString(), url, key, isLowQuality);
