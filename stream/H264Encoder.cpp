@@ -32,14 +32,17 @@ H264Encoder::H264Encoder(int width, int height, int bitrateKbps)
     param.b_vfr_input = 1;
     param.i_timebase_num = 1;
     param.i_timebase_den = 1000;
-    // libx264 refuses sizes it cannot code (an odd width or height in I420); such an encoder
+    // libx264 refuses sizes it cannot code (an odd width or height in I420), and does not
+    // free all it allocated when it refuses; such sizes are not offered to it. The encoder
     // stays closed and produces nothing.
-    if (width <= 0 || height <= 0 || x264_picture_alloc(&picture, X264_CSP_I420, width, height) < 0)
-        return;
-    pictureAllocated = true;
-    if (x264_param_apply_profile(&param, "baseline") < 0)
-        return;
-    handle = x264_encoder_open(&param);
+    const bool codableSize = width > 0 && height > 0 && width % 2 == 0 && height % 2 == 0;
+    if (codableSize && x264_picture_alloc(&picture, X264_CSP_I420, width, height) >= 0) {
+        pictureAllocated = true;
+        if (x264_param_apply_profile(&param, "baseline") >= 0)
+            handle = x264_encoder_open(&param);
+    }
+    // The encoder keeps its own copy of the settings.
+    x264_param_cleanup(&param);
 }
 
 H264Encoder::~H264Encoder()
