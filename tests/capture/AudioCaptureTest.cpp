@@ -43,14 +43,16 @@ protected:
     {
         ScriptedSample sample;
         sample.data.resize(values.size() * 2);
-        std::memcpy(sample.data.data(), values.data(), sample.data.size());
+        if (!values.empty())
+            std::memcpy(sample.data.data(), values.data(), sample.data.size());
         return sample;
     }
 
     static std::vector<int16_t> valuesOf(const MyAudioFrame& block)
     {
         std::vector<int16_t> values(size_t(block.size) / 2);
-        std::memcpy(values.data(), block.data.get(), values.size() * 2);
+        if (!values.empty())
+            std::memcpy(values.data(), block.data.get(), values.size() * 2);
         return values;
     }
 
