@@ -153,6 +153,24 @@ TEST_F(PresenterDevicesTest, LowQualityOffersOneResolutionThatCannotBeChanged)
     EXPECT_FALSE(resolutions()->isEnabled());
 }
 
+TEST_F(PresenterDevicesTest, UnreadableHandEditedValuesFallBackToTheDefaults)
+{
+    saveManualDestination("rtmp://127.0.0.1:1/live", "hand-edited-key");
+    saveDefaultCamera();
+    config->setValue(ConfigKeys::fps, 0);
+    config->setValue(ConfigKeys::resolution, "large");
+    config->setValue(ConfigKeys::mainWindowSize, "wide");
+    config->setValue(ConfigKeys::mainWindowPosition, "left");
+    config->setValue(ConfigKeys::volume, "loud");
+    startPresenter();
+    EXPECT_EQ(presenter->size(), QSize(720, 570));
+    EXPECT_EQ(volumeSlider()->value(), 0);
+    EXPECT_EQ(resolutions()->currentText(), "640x480");
+    EXPECT_EQ(logLineCount("Start capture synthetic:camera QSize(640, 480) 25"), 1);
+    ASSERT_TRUE(waitFor([this] { return showsPicture(preview()); }));
+    EXPECT_TRUE(openMessageBoxes().isEmpty());
+}
+
 TEST_F(PresenterDevicesTest, TheVolumeIsSavedOnReleaseAndTheMuteStateAtOnce)
 {
     saveManualDestination("rtmp://127.0.0.1:1/live", "volume-key");
