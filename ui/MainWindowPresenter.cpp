@@ -514,6 +514,18 @@ void MainWindowPresenter::onLoginSucceeded(const QString& key, const QString& ur
 void MainWindowPresenter::onLoginFailed(int error, const QMap<QString, QVariant>& details)
 {
     loginInProgress = false;
+    // During a reconnection series a failed login is one more failed attempt (an outage that
+    // broke the stream usually keeps the service out of reach too): the series goes on, and
+    // only its end is reported. Otherwise the badge would show a reconnection that never comes.
+    if (reconnecting) {
+        if (reconnector.tryReconnect()) {
+            logger.info() << "Reconnect";
+            updateStreamControls();
+            return;
+        }
+        reconnecting = false;
+        reconnector.reset();
+    }
     if (error == ZuvApiClient::LoginFailed)
         showErrorMessage(LangKeys::tr("error.login-failed"));
     else if (error == ZuvApiClient::AttemptsExhausted)

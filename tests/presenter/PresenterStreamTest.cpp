@@ -184,6 +184,46 @@ TEST_F(PresenterStreamTest, ABrokenBroadcastReconnectsAndIsReportedOnlyWhenTheSe
     EXPECT_TRUE(cameras()->isEnabled());
 }
 
+TEST_F(PresenterStreamTest, AFailedLoginDuringAReconnectionIsOneMoreFailedAttempt)
+{
+    RtmpTestServer server;
+    ASSERT_TRUE(server.start()) << server.errorText().toStdString();
+    const QString key = "presenter-relogin";
+    saveManualDestination(server.url(), key);
+    startWithCamera();
+    startStopButton()->click();
+    ASSERT_TRUE(waitFor([&] { return isRecording(server, key); }, 30000)) << server.errorLog().toStdString();
+
+    // From now on the destination comes from the service, which is out of order.
+    settingsDialog()->setAuthMode(0);
+    settingsDialog()->setLogin("alice");
+    settingsDialog()->setPassword("relogin-password");
+    secrets << "relogin-password";
+    settingsDialog()->accept();
+    service->setLoginMode("http-500");
+    server.kill();
+    ASSERT_TRUE(waitFor([this] { return scheduledReconnection() != nullptr; }));
+
+    int attempts = 0;
+    while (openMessageBoxes().isEmpty() && attempts < reconnectionDriveLimit) {
+        QTimer* fired = scheduledReconnection();
+        ASSERT_NE(fired, nullptr);
+        fired->start(0);
+        ++attempts;
+        ASSERT_TRUE(waitFor([this, fired] {
+            QTimer* next = scheduledReconnection();
+            return (next && next != fired) || !openMessageBoxes().isEmpty();
+        }));
+        if (openMessageBoxes().isEmpty())
+            EXPECT_EQ(badgeText(), LangKeys::tr("status.stream-reconnection"));
+    }
+    EXPECT_EQ(attempts, 13);
+    EXPECT_EQ(loginRequests(), 13);
+    EXPECT_EQ(openMessageBoxTexts(), QStringList{LangKeys::tr("error.login-failed")});
+    EXPECT_EQ(badgeText(), LangKeys::tr("status.stream-off"));
+    EXPECT_EQ(scheduledReconnection(), nullptr);
+}
+
 TEST_F(PresenterStreamTest, TheMinimalViewStartsAndStopsTheBroadcast)
 {
     RtmpTestServer server;
