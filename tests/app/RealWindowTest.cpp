@@ -52,7 +52,12 @@ TEST(RealWindowTest, ClosingTheMainWindowEndsTheProgramAndLeavesLogAndSettingsBe
     VirtualDisplay display;
     if (display.name.isEmpty())
         GTEST_SKIP() << "Xvfb is not available";
-    ProgramFolder folder(VIVI_PROGRAM_PATH, {});
+    // A complete manual destination, so that the first start opens no settings dialog beside the
+    // main window and the program's only window is the one closed here.
+    ProgramFolder::Options options;
+    options.configIni = "[General]\nappVersion=1.1.0.6\nauthMode=1\n"
+                        "streamUrl=rtmp://127.0.0.1:1/live\nstreamKey=k\n";
+    ProgramFolder folder(VIVI_PROGRAM_PATH, options);
     QProcessEnvironment environment;
     environment.insert("DISPLAY", display.name);
     environment.insert("QT_QPA_PLATFORM", "xcb");
