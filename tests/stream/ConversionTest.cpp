@@ -158,6 +158,19 @@ TEST(AudioResamplerTest, Stereo44100To48000MonoMatchesTheRatesOverManyCalls)
     EXPECT_NEAR(energy / static_cast<double>(produced), 5.0e7, 0.05e7);
 }
 
+TEST(AudioResamplerTest, RefusedInitIsLoggedAndLeavesConvertFailingCleanly)
+{
+    MessageCapture log;
+    AudioResampler resampler;
+    EXPECT_FALSE(resampler.init(2, 44100, AV_SAMPLE_FMT_NONE, 1, 48000, AV_SAMPLE_FMT_S16, AV_CH_LAYOUT_MONO));
+    EXPECT_TRUE(log.contains("Failed to init an swr context"));
+    int16_t samples[8] = {};
+    const uint8_t* inData[1] = {reinterpret_cast<const uint8_t*>(samples)};
+    AVFrame* out = nullptr;
+    EXPECT_FALSE(resampler.convert(4, inData, &out));
+    av_frame_free(&out);
+}
+
 TEST(AudioResamplerTest, ConvertWithoutInitFailsCleanly)
 {
     MessageCapture log;
