@@ -1,9 +1,10 @@
 #include "stream/AudioInputQueue.h"
 
-void AudioInputQueue::open(int sampleSizeBits, int sampleRate)
+void AudioInputQueue::open(quint64 streamId, int sampleSizeBits, int sampleRate)
 {
     std::lock_guard<std::mutex> lock(audioMutex);
     audioFrames.clear();
+    openedFor = streamId;
     audioMs = 0;
     this->sampleSizeBits = sampleSizeBits;
     this->sampleRate = sampleRate;
@@ -34,6 +35,17 @@ void AudioInputQueue::push(std::shared_ptr<MyAudioFrame> frame)
 std::shared_ptr<MyAudioFrame> AudioInputQueue::take()
 {
     std::lock_guard<std::mutex> lock(audioMutex);
+    return takeLocked();
+}
+
+std::shared_ptr<MyAudioFrame> AudioInputQueue::take(quint64 streamId)
+{
+    std::lock_guard<std::mutex> lock(audioMutex);
+    return streamId == openedFor ? takeLocked() : nullptr;
+}
+
+std::shared_ptr<MyAudioFrame> AudioInputQueue::takeLocked()
+{
     if (audioFrames.isEmpty())
         return nullptr;
     QueuedBlock block = audioFrames.takeFirst();

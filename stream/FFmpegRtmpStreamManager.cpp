@@ -178,9 +178,9 @@ void FFmpegRtmpStreamManager::signalWorker(const EngineStreamSettings& settings,
     if (stopped || generation != claimed)
         return;
     pendingSettings = settings;
-    videoFrames.open();
+    videoFrames.open(claimed);
     if (settings.hasAudio)
-        audioFrames.open(settings.inSampleSize, settings.inSampleRate);
+        audioFrames.open(claimed, settings.inSampleSize, settings.inSampleRate);
     else
         audioFrames.close();
     idle = false;
@@ -390,8 +390,8 @@ void FFmpegRtmpStreamManager::streamBody(const StreamTicket& ticket)
     previousTimestampUs = 0;
     waitForSoundBuffer(streamGeneration, hasAudio);
     for (;;) {
-        std::shared_ptr<MyFrame> picture = videoFrames.take();
-        std::shared_ptr<MyAudioFrame> block = takeAudioFrame();
+        std::shared_ptr<MyFrame> picture = videoFrames.take(streamGeneration);
+        std::shared_ptr<MyAudioFrame> block = audioFrames.take(streamGeneration);
         if (!picture && !block) {
             if (!isCurrent(streamGeneration))
                 return;

@@ -1,9 +1,10 @@
 #include "stream/VideoInputQueue.h"
 
-void VideoInputQueue::open()
+void VideoInputQueue::open(quint64 streamId)
 {
     std::lock_guard<std::mutex> lock(videoMutex);
     videoFrames.clear();
+    openedFor = streamId;
     accepting = true;
 }
 
@@ -26,10 +27,10 @@ int VideoInputQueue::push(std::shared_ptr<MyFrame> frame)
     return videoFrames.size();
 }
 
-std::shared_ptr<MyFrame> VideoInputQueue::take()
+std::shared_ptr<MyFrame> VideoInputQueue::take(quint64 streamId)
 {
     std::lock_guard<std::mutex> lock(videoMutex);
-    if (videoFrames.isEmpty())
+    if (videoFrames.isEmpty() || streamId != openedFor)
         return nullptr;
     return videoFrames.takeFirst();
 }
