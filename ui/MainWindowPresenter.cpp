@@ -490,15 +490,17 @@ void MainWindowPresenter::tryStartStream()
 void MainWindowPresenter::requestLogin()
 {
     loginInProgress = true;
-    // The client may answer after this window is gone.
+    // The client may answer after this window is gone, or after the user stopped the broadcast
+    // whose (re)start asked for this login; such an answer starts nothing and reports nothing.
     QPointer<MainWindowPresenter> self(this);
+    const int round = loginRound;
     apiClient->login(login, password,
-        [self](const QString& key, const QString& url) {
-            if (self)
+        [self, round](const QString& key, const QString& url) {
+            if (self && self->loginRound == round)
                 self->onLoginSucceeded(key, url);
         },
-        [self](ZuvApiClient::LoginError error, QMap<QString, QVariant> details) {
-            if (self)
+        [self, round](ZuvApiClient::LoginError error, QMap<QString, QVariant> details) {
+            if (self && self->loginRound == round)
                 self->onLoginFailed(error, details);
         });
     updateStreamControls();
@@ -548,6 +550,11 @@ void MainWindowPresenter::startStream(const QString& key, const QString& url)
 void MainWindowPresenter::stopStream()
 {
     reconnector.reset();
+    if (reconnecting) {
+        // A login asked for by the series is abandoned with it.
+        ++loginRound;
+        loginInProgress = false;
+    }
     reconnecting = false;
     if (streamManager.status() != StreamManager::Stopped) {
         logger.info() << "stopStream";

@@ -108,6 +108,8 @@ private:
     PreviewImageConverter previewConverter;
     StreamSettingsDialog settingsDialog;
     bool loginInProgress = false;
+    // Logins asked for before the last user stop of a reconnection series belong to an older round.
+    int loginRound = 0;
     int authMode = 0;
     QString streamUrl;
     QString streamKey;

@@ -224,6 +224,42 @@ TEST_F(PresenterStreamTest, AFailedLoginDuringAReconnectionIsOneMoreFailedAttemp
     EXPECT_EQ(scheduledReconnection(), nullptr);
 }
 
+TEST_F(PresenterStreamTest, AStopDuringAReconnectionLoginStartsNothingWhenTheLoginAnswers)
+{
+    RtmpTestServer server;
+    ASSERT_TRUE(server.start()) << server.errorText().toStdString();
+    const QString key = "presenter-stop-relogin";
+    saveManualDestination(server.url(), key);
+    startWithCamera();
+    startStopButton()->click();
+    ASSERT_TRUE(waitFor([&] { return isRecording(server, key); }, 30000)) << server.errorLog().toStdString();
+    settingsDialog()->setAuthMode(0);
+    settingsDialog()->setLogin("alice");
+    settingsDialog()->setPassword("stop-relogin-password");
+    secrets << "stop-relogin-password";
+    settingsDialog()->accept();
+    server.kill();
+    ASSERT_TRUE(waitFor([this] { return scheduledReconnection() != nullptr; }));
+
+    // The service holds the login until a second request arrives.
+    service->setGather(2);
+    const int attemptsBefore = logLineCount("Trying to start a stream");
+    ASSERT_TRUE(fireScheduledReconnection());
+    ASSERT_TRUE(waitFor([&] { return logLineCount("Trying to start a stream") == attemptsBefore + 1; }));
+    startStopButton()->click();
+    EXPECT_EQ(badgeText(), LangKeys::tr("status.stream-off"));
+    const int startsBefore = logLineCount("Starting a stream");
+
+    bool versionAnswered = false;
+    client->getLatestVersion([&](const QString&) { versionAnswered = true; }, [&] { versionAnswered = true; });
+    ASSERT_TRUE(waitFor([&] { return versionAnswered && logLineCount("Login request finished") == 1; }));
+    EXPECT_EQ(loginRequests(), 1);
+    EXPECT_EQ(logLineCount("Starting a stream"), startsBefore);
+    EXPECT_EQ(badgeText(), LangKeys::tr("status.stream-off"));
+    EXPECT_EQ(startStopButton()->text(), LangKeys::tr("button.start-stream"));
+    EXPECT_TRUE(openMessageBoxes().isEmpty());
+}
+
 TEST_F(PresenterStreamTest, TheMinimalViewStartsAndStopsTheBroadcast)
 {
     RtmpTestServer server;
