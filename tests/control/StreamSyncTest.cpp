@@ -1,5 +1,6 @@
 #include "BroadcastFixture.h"
 
+#include <QSet>
 #include <QTest>
 
 #include <algorithm>
@@ -56,6 +57,39 @@ qint64 largestGapUs(const QVector<qint64>& timesUs)
     return largest;
 }
 
+// The pictures that the camera delivered within the recorded span and that the recording
+// lacks. The recording's clock starts at an unknown capture time: every pairing of one of the
+// first recorded pictures with one of the first captured ones gives a candidate offset, and
+// the one that explains the most pictures is taken. The first recorded picture alone will not
+// do: one captured just before time zero is sent at 0. A time is truncated to milliseconds.
+int missingPictures(const QVector<qint64>& captureTimesUs, const QVector<MediaProbe::Packet>& video)
+{
+    // How many pictures at the start of each side are tried as the pairing.
+    constexpr int recordedCandidates = 5;
+    constexpr int capturedCandidates = 100;
+    QSet<qint64> recordedMs;
+    for (const MediaProbe::Packet& packet : video)
+        recordedMs.insert(packet.pts);
+
+    int fewestMissing = captureTimesUs.size();
+    for (int r = 0; r < std::min(recordedCandidates, int(video.size())); ++r) {
+        for (int c = 0; c < std::min(capturedCandidates, int(captureTimesUs.size())); ++c) {
+            const qint64 offsetUs = captureTimesUs[c] - video[r].pts * 1000;
+            int missing = 0;
+            for (qint64 captureUs : captureTimesUs) {
+                const qint64 streamMs = (captureUs - offsetUs) / 1000;
+                if (streamMs < video.first().pts || streamMs > video.last().pts)
+                    continue;
+                if (!recordedMs.contains(streamMs - 1) && !recordedMs.contains(streamMs)
+                    && !recordedMs.contains(streamMs + 1))
+                    ++missing;
+            }
+            fewestMissing = std::min(fewestMissing, missing);
+        }
+    }
+    return fewestMissing;
+}
+
 // What ffmpeg finds wrong when it decodes the recording. Its null muxer also complains when
 // two pictures of a variable-rate stream land on one tick of its own output clock; that says
 // nothing about the recording and is left out.
@@ -79,9 +113,6 @@ TEST_F(StreamSyncTest, ThirtySecondsArriveWithSoundAndPicturesInStep)
     constexpr qint64 minimumRecordedMs = 25000;
     // One AAC frame: 1024 samples at 48000 Hz, rounded.
     constexpr qint64 aacFrameMs = 21;
-    // Pictures that may be missing from the recording: those before the first sound block
-    // and those still queued when the broadcast stops.
-    constexpr int unsentPictures = 15;
 
     RtmpTestServer server;
     ASSERT_TRUE(server.start()) << server.errorText().toStdString();
@@ -107,21 +138,21 @@ TEST_F(StreamSyncTest, ThirtySecondsArriveWithSoundAndPicturesInStep)
     ASSERT_FALSE(video.isEmpty());
     ASSERT_FALSE(audio.isEmpty());
 
+    // A loaded machine may hold up the camera itself, beyond its frame interval; the broadcast
+    // must add nothing of its own to the camera's largest pause.
+    const qint64 cameraPauseMs = std::max(frameIntervalMs, largestGapUs(captureTimesUs) / 1000);
     // Each packet lasts until the next one of its kind would start.
     const qint64 videoEndMs = video.last().pts + frameIntervalMs;
     const qint64 audioEndMs = audio.last().pts + aacFrameMs;
-    EXPECT_LE(std::abs(video.first().pts - audio.first().pts), frameIntervalMs)
+    EXPECT_LE(std::abs(video.first().pts - audio.first().pts), cameraPauseMs)
         << "video from " << video.first().pts << ", audio from " << audio.first().pts;
-    EXPECT_LE(std::abs(videoEndMs - audioEndMs), frameIntervalMs)
+    EXPECT_LE(std::abs(videoEndMs - audioEndMs), cameraPauseMs)
         << "video until " << videoEndMs << ", audio until " << audioEndMs;
     EXPECT_GE(videoEndMs, minimumRecordedMs);
     EXPECT_GE(audioEndMs, minimumRecordedMs);
 
-    // A loaded machine may hold up the camera itself; the broadcast must add no hole of its own.
-    const qint64 videoGapLimitMs =
-        std::max(3 * frameIntervalMs, largestGapUs(captureTimesUs) / 1000 + frameIntervalMs);
-    EXPECT_EQ(gapsAbove(video, videoGapLimitMs).join(" ").toStdString(), "");
-    EXPECT_GE(video.size(), captureTimesUs.size() - unsentPictures);
+    EXPECT_EQ(gapsAbove(video, cameraPauseMs + frameIntervalMs).join(" ").toStdString(), "");
+    EXPECT_EQ(missingPictures(captureTimesUs, video), 0);
     // Sound runs on its sample count: one missing AAC frame is already a hole.
     EXPECT_EQ(gapsAbove(audio, aacFrameMs * 3 / 2).join(" ").toStdString(), "");
     EXPECT_EQ(decodeProblems(probe, recording).toStdString(), "");
