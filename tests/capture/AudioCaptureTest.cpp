@@ -242,8 +242,10 @@ TEST_F(AudioCaptureTest, TheWatchdogReportsAMicrophoneThatStoppedAndIsGone)
     toneMicrophone.control->setLost(true);
 
     ASSERT_TRUE(QTest::qWaitFor([&errors] { return errors.count() >= 1; }, waitMs));
+    // The watchdog starts when the manager takes the block, a little before the test sees
+    // it through the queued signal; "about 600 ms" allows for that.
     const qint64 sinceLastBlockMs = lastBlockTimer.elapsed();
-    EXPECT_GE(sinceLastBlockMs, 590);
+    EXPECT_GE(sinceLastBlockMs, 550);
     EXPECT_EQ(errors.count(), 1);
     EXPECT_EQ(log.count("INFO", "Lost device on timer!"), 1);
     manager.stopCapture();
