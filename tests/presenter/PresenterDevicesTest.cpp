@@ -58,6 +58,7 @@ TEST_F(PresenterDevicesTest, ACameraWithoutAnOfferedResolutionIsRefusedWithOneMe
 
 struct FailingCameraCase
 {
+    const char* name;
     std::vector<std::pair<int, int>> sizes;
     int expectedRemovals;
     QStringList expectedTriedSizes;
@@ -91,9 +92,10 @@ TEST_P(PresenterFailingCameraTest, FailingResolutionsAreRemovedAndTheNextTriedAB
 
 INSTANTIATE_TEST_SUITE_P(Cameras, PresenterFailingCameraTest,
     ::testing::Values(
-        FailingCameraCase{sixOfferedSizes, 4,
+        FailingCameraCase{"SixSizes", sixOfferedSizes, 4,
             {"640, 480", "720, 540", "800, 600", "960, 720", "1024, 768"}},
-        FailingCameraCase{{{800, 600}, {640, 480}}, 1, {"640, 480", "800, 600"}}));
+        FailingCameraCase{"TwoSizes", {{800, 600}, {640, 480}}, 1, {"640, 480", "800, 600"}}),
+    [](const ::testing::TestParamInfo<FailingCameraCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PresenterDevicesTest, ALostCameraIsNotRetriedAtAnotherResolution)
 {
