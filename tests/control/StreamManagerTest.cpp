@@ -173,7 +173,7 @@ TEST_F(StreamManagerTest, EngineErrorsEndTheStreamWithTheirReason)
         {FFmpegRtmpStreamManager::ConnectionError, StreamManager::NetworkError},
         {FFmpegRtmpStreamManager::ConnectionRefused, StreamManager::ProtocolError},
         {FFmpegRtmpStreamManager::VideoBufferOverflow, StreamManager::BufferOverflow},
-        {static_cast<FFmpegRtmpStreamManager::Error>(42), StreamManager::GenericError},
+        {static_cast<FFmpegRtmpStreamManager::Error>(6), StreamManager::GenericError},
     };
     for (const Case& c : cases) {
         for (bool running : {false, true}) {
