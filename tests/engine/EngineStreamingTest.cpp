@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include <cstdlib>
+#include <ostream>
 
 namespace {
 
@@ -26,6 +27,11 @@ struct FormatCase
     const char* name;
     QVideoFrame::PixelFormat format;
 };
+
+void PrintTo(const FormatCase& formatCase, std::ostream* out)
+{
+    *out << formatCase.name;
+}
 
 class EngineEndToEndTest : public EngineServerTest, public ::testing::WithParamInterface<FormatCase>
 {
