@@ -36,6 +36,8 @@ DirectShowAudioManager::DirectShowAudioManager(QObject* parent)
             Qt::QueuedConnection);
     connect(&lostDeviceTimer, &QTimer::timeout, this, &DirectShowAudioManager::onLostDeviceTimeout);
     lostDeviceTimer.setSingleShot(true);
+    // A coarse timer may fire up to 5 % early, before the microphone was really silent that long.
+    lostDeviceTimer.setTimerType(Qt::PreciseTimer);
     lostDeviceTimer.setInterval(lostDeviceTimeoutMs);
 }
 
@@ -94,7 +96,10 @@ bool DirectShowAudioManager::init()
         return false;
     }
     renderer = std::make_unique<MyAudioRenderer>();
-    renderer->frameCallback = [this](std::shared_ptr<MyAudioFrame> frame) { emit frameCapturedInternal(frame); };
+    renderer->frameCallback = [this](std::shared_ptr<MyAudioFrame> frame) {
+        if (pendingBlocks.push(std::move(frame)))
+            QMetaObject::invokeMethod(this, "deliverPendingBlocks", Qt::QueuedConnection);
+    };
     inited = true;
     return true;
 }
@@ -130,7 +135,10 @@ bool DirectShowAudioManager::startCapture(const QString& id)
         return false;
     }
     stopped = false;
-    session.startEventThread(stopped, audioEventTexts, [this] { emit captureError(); });
+    session.startEventThread(stopped, audioEventTexts, [this] {
+        if (pendingErrors.push(true))
+            QMetaObject::invokeMethod(this, "deliverLostDeviceReports", Qt::QueuedConnection);
+    });
     captureFormat = QAudioFormat();
     captureFormat.setChannelCount(chosen.channels);
     captureFormat.setSampleRate(chosen.samplesPerSec);
@@ -153,6 +161,18 @@ void DirectShowAudioManager::onFrameCaptured(std::shared_ptr<MyAudioFrame> frame
     lostDeviceTimer.stop();
     lostDeviceTimer.start();
     emit frameCaptured(framePtr);
+}
+
+void DirectShowAudioManager::deliverPendingBlocks()
+{
+    for (const std::shared_ptr<MyAudioFrame>& block : pendingBlocks.takeAll())
+        emit frameCapturedInternal(block);
+}
+
+void DirectShowAudioManager::deliverLostDeviceReports()
+{
+    for (size_t report = pendingErrors.takeAll().size(); report > 0; --report)
+        emit captureError();
 }
 
 std::shared_ptr<CaptureSource> DirectShowAudioManager::bindMicrophone(const QString& id)

@@ -4,6 +4,7 @@
 #include "capture/CaptureGraphSession.h"
 #include "capture/MyAudioFrame.h"
 #include "capture/MyAudioRenderer.h"
+#include "capture/ThreadHandoff.h"
 #include "platform/capture/CapturePin.h"
 #include "platform/capture/CaptureSource.h"
 #include "platform/capture/StreamCaps.h"
@@ -22,8 +23,9 @@
 // The microphone behind AudioManager: lists microphones by name, chooses a 16-bit PCM
 // format (mono first), asks for 100 ms blocks and runs a capture graph that ends in
 // MyAudioRenderer; a watchdog reports a microphone that stopped delivering and is gone.
-// Lives on the main thread; blocks arrive from the streaming thread through a queued
-// signal, lost-device reports come from the event thread or the watchdog.
+// Lives on the main thread; blocks arrive from the streaming thread and lost-device reports
+// from the event thread, both handed over to the main thread before they are emitted; the
+// watchdog runs on the main thread.
 class DirectShowAudioManager : public QObject
 {
     Q_OBJECT
@@ -49,6 +51,10 @@ signals:
 
 public slots:
     void onFrameCaptured(std::shared_ptr<MyAudioFrame> framePtr);
+
+private slots:
+    void deliverPendingBlocks();
+    void deliverLostDeviceReports();
 
 private:
     struct ChosenFormat
@@ -76,4 +82,6 @@ private:
     int volume = 100;
     QTimer lostDeviceTimer;
     QString deviceId;
+    ThreadHandoff<std::shared_ptr<MyAudioFrame>> pendingBlocks;
+    ThreadHandoff<bool> pendingErrors;
 };

@@ -152,7 +152,10 @@ bool DirectShowVideoManager::startCapture(const QString& deviceId, const QSize& 
         return false;
     }
     stopped = false;
-    session.startEventThread(stopped, videoEventTexts, [this] { emit captureError(Video::CameraLost); });
+    session.startEventThread(stopped, videoEventTexts, [this] {
+        if (pendingErrors.push(Video::CameraLost))
+            QMetaObject::invokeMethod(this, "deliverLostCameraReports", Qt::QueuedConnection);
+    });
     settings = QCameraViewfinderSettings();
     settings.setMinimumFrameRate(fps);
     settings.setMaximumFrameRate(fps);
@@ -176,7 +179,20 @@ void DirectShowVideoManager::onFrameCaptured(std::shared_ptr<MyFrame> framePtr)
 
 void DirectShowVideoManager::callbackSlot(std::shared_ptr<MyFrame> framePtr)
 {
-    emit frameCapturedInternal(framePtr);
+    if (pendingFrames.push(std::move(framePtr)))
+        QMetaObject::invokeMethod(this, "deliverPendingFrames", Qt::QueuedConnection);
+}
+
+void DirectShowVideoManager::deliverPendingFrames()
+{
+    for (const std::shared_ptr<MyFrame>& frame : pendingFrames.takeAll())
+        emit frameCapturedInternal(frame);
+}
+
+void DirectShowVideoManager::deliverLostCameraReports()
+{
+    for (Video::Error error : pendingErrors.takeAll())
+        emit captureError(error);
 }
 
 std::shared_ptr<CaptureSource> DirectShowVideoManager::bindCamera(const QString& deviceId)

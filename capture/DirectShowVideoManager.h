@@ -4,6 +4,7 @@
 #include "capture/CaptureGraphSession.h"
 #include "capture/MyFrame.h"
 #include "capture/MyVideoRenderer.h"
+#include "capture/ThreadHandoff.h"
 #include "capture/VideoError.h"
 #include "platform/capture/CapturePin.h"
 #include "platform/capture/CaptureSource.h"
@@ -24,7 +25,8 @@
 // The camera behind VideoManager: lists cameras and their sizes through the capture layer,
 // sets the chosen format and frame rate, and runs a capture graph that ends in
 // MyVideoRenderer. Lives on the main thread; frames arrive from the streaming thread through
-// callbackSlot and a queued signal, lost-camera reports come from the event thread.
+// callbackSlot, lost-camera reports from the event thread, both handed over to the main
+// thread before they are emitted.
 class DirectShowVideoManager : public QObject
 {
     Q_OBJECT
@@ -52,6 +54,10 @@ public slots:
     void onFrameCaptured(std::shared_ptr<MyFrame> framePtr);
     void callbackSlot(std::shared_ptr<MyFrame> framePtr);
 
+private slots:
+    void deliverPendingFrames();
+    void deliverLostCameraReports();
+
 private:
     std::shared_ptr<CaptureSource> bindCamera(const QString& deviceId);
     void walkCapabilities(CaptureSource& source, const CapturePin& pin, const CapabilityCallback& callback);
@@ -66,4 +72,6 @@ private:
     bool inited = false;
     std::atomic<bool> stopped{true};
     Logger logger{"DirectShowVideoManager"};
+    ThreadHandoff<std::shared_ptr<MyFrame>> pendingFrames;
+    ThreadHandoff<Video::Error> pendingErrors;
 };
