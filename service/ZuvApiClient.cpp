@@ -1,5 +1,6 @@
 #include "service/ZuvApiClient.h"
 
+#include "service/EnvironmentAuthorities.h"
 #include "service/LoginReply.h"
 #include "service/LoginSignature.h"
 #include "service/ServiceAddresses.h"
@@ -50,6 +51,7 @@ ZuvApiClient::ZuvApiClient(QObject* parent, Config* config)
     , replyTimeout(defaultReplyTimeout)
 {
     QNetworkProxyFactory::setUseSystemConfiguration(true);
+    EnvironmentAuthorities::trustInDefaultConfiguration();
     connect(networkManager, &QNetworkAccessManager::authenticationRequired, this,
             &ZuvApiClient::onAuthRequired);
 }

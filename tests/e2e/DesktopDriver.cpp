@@ -116,6 +116,11 @@ bool DesktopDriver::parkPointer() const
     return xdotool({"mousemove", "1023", "767"});
 }
 
+bool DesktopDriver::pressKey(const QString& key) const
+{
+    return xdotool({"key", key});
+}
+
 bool DesktopDriver::requestClose(const Window& window) const
 {
     const QByteArray name = display.toLocal8Bit();

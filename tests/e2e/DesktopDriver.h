@@ -35,6 +35,8 @@ public:
     // Parks the pointer in the screen's bottom-right corner, away from every button, so no
     // hover picture or tooltip changes what the next screenshot shows.
     bool parkPointer() const;
+    // A key press and release, e.g. "Return", to the window that has the keyboard focus.
+    bool pressKey(const QString& key) const;
     // WM_DELETE_WINDOW, what a window manager sends for its close button.
     bool requestClose(const Window& window) const;
 
