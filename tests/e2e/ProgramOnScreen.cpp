@@ -24,6 +24,9 @@ constexpr int muteButtonSize = 16;
 // The minimal view: 25-pixel icon buttons, 10 pixels from the window's edges and apart.
 constexpr int iconButtonSize = 25;
 constexpr int iconEdge = 10;
+// The minimal view's exit button: 12 pixels, 6 below the top edge, 10 from the right one.
+constexpr int exitButtonSize = 12;
+constexpr int exitButtonTop = 6;
 // The part of a badge that its text leaves in the badge colour.
 const QRect badgeInPreview(1, 1, 26, 20);
 
@@ -199,6 +202,11 @@ QPoint ProgramOnScreen::minimalBackButton(const DesktopDriver::Window& window)
 {
     return QPoint(window.geometry.width() - iconEdge - iconButtonSize / 2,
                   window.geometry.height() - iconEdge - iconButtonSize / 2);
+}
+
+QPoint ProgramOnScreen::minimalExitButton(const DesktopDriver::Window& window)
+{
+    return QPoint(window.geometry.width() - iconEdge - exitButtonSize / 2, exitButtonTop + exitButtonSize / 2);
 }
 
 QRect ProgramOnScreen::around(QPoint centre, int halfSize)

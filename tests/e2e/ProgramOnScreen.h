@@ -63,6 +63,7 @@ protected:
     static QPoint minimalStartStopButton(const DesktopDriver::Window& window);
     static QPoint minimalMuteButton(const DesktopDriver::Window& window);
     static QPoint minimalBackButton(const DesktopDriver::Window& window);
+    static QPoint minimalExitButton(const DesktopDriver::Window& window);
     static QRect around(QPoint centre, int halfSize);
 
     // A rectangle given in window coordinates, on the screen.

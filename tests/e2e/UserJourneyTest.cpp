@@ -175,4 +175,41 @@ TEST_F(UserJourneyTest, BroadcastSurvivesAServerRestartAndTheProgramReopensAsItW
     EXPECT_TRUE(program->waitForEnd(closeTimeoutMs));
 }
 
+TEST_F(UserJourneyTest, ClosedFromTheMinimalViewItReopensThere)
+{
+    RtmpTestServer server;
+    ASSERT_TRUE(server.start()) << server.errorText().toStdString();
+    ASSERT_TRUE(program->writeConfig(manualConfig(server)));
+    ASSERT_TRUE(startProgram());
+    DesktopDriver::Window main = waitForMainWindow();
+    ASSERT_NE(main.id, 0UL) << program->logText().toStdString();
+    ASSERT_TRUE(desktop->click(main, minimalViewButton(main)));
+    DesktopDriver::Window minimal = waitForMinimalView();
+    ASSERT_NE(minimal.id, 0UL) << windowTitles().toStdString();
+    ASSERT_TRUE(desktop->parkPointer());
+    const QRect minimalPreview(QPoint(0, 0), minimal.geometry.size());
+    ASSERT_TRUE(waitForTestPattern(onScreen(minimal, minimalPreview), "minimal-view", patternTimeoutMs));
+
+    // Exit asks first; its default answer (Return) is to exit.
+    ASSERT_TRUE(desktop->click(minimal, minimalExitButton(minimal)));
+    QThread::msleep(500);
+    screenshot("exit-prompt");
+    ASSERT_TRUE(desktop->pressKey("Return"));
+    ASSERT_TRUE(program->waitForEnd(closeTimeoutMs)) << windowTitles().toStdString();
+    EXPECT_TRUE(program->configText().contains("isClosedFromMainWindow=false"));
+
+    ASSERT_TRUE(startProgram());
+    minimal = waitForMinimalView();
+    ASSERT_NE(minimal.id, 0UL) << windowTitles().toStdString();
+    ASSERT_TRUE(desktop->parkPointer());
+    EXPECT_TRUE(waitForTestPattern(onScreen(minimal, minimalPreview), "reopened-minimal", patternTimeoutMs));
+    EXPECT_TRUE(desktop->waitForWindowGone(program->pid(), mainTitle, configTimeoutMs)) << windowTitles().toStdString();
+    ASSERT_TRUE(desktop->click(minimal, minimalBackButton(minimal)));
+    main = waitForMainWindow();
+    EXPECT_NE(main.id, 0UL) << windowTitles().toStdString();
+    screenshot("back-to-main");
+    ASSERT_TRUE(desktop->requestClose(main));
+    EXPECT_TRUE(program->waitForEnd(closeTimeoutMs));
+}
+
 } // namespace
