@@ -64,7 +64,8 @@ ChildProcess::Usage runFfmpegSide(const std::string& serverUrl, int seconds,
     const std::string fifo = workFolder + "/sound.fifo";
     mkfifo(fifo.c_str(), 0600);
     int videoPipe[2];
-    if (pipe(videoPipe) != 0)
+    // Close-on-exec, so that ffmpeg does not hold the writing end itself and sees the end.
+    if (pipe2(videoPipe, O_CLOEXEC) != 0)
         return {};
     const std::string size =
         std::to_string(SyntheticMedia::width) + "x" + std::to_string(SyntheticMedia::height);
