@@ -6,6 +6,7 @@
 #include "ui/MinimumWindowPresenter.h"
 #include "ui/StreamSettingsDialog.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
 
 namespace {
@@ -111,6 +112,58 @@ TEST_F(PresenterStartupTest, AnotherLatestVersionIsOfferedWithItsDownloadAddress
     EXPECT_TRUE(box->text().contains(updateDownloadUrl("1.2.0.0", config.get()))) << box->text().toStdString();
     EXPECT_TRUE(box->text().contains("download/VIVidarorez_1.2.0.0.exe"));
 }
+
+struct LatestVersionCase
+{
+    const char* name;
+    const char* latestVersion;
+    bool offered;
+};
+
+class PresenterLatestVersionTest : public PresenterFixture,
+                                   public ::testing::WithParamInterface<LatestVersionCase>
+{
+protected:
+    static QList<QMessageBox*> updateMessages()
+    {
+        QList<QMessageBox*> boxes;
+        for (QMessageBox* box : openMessageBoxes()) {
+            if (box->icon() == QMessageBox::Information)
+                boxes.append(box);
+        }
+        return boxes;
+    }
+};
+
+// Only the running version itself is left unoffered: an older or merely differently written
+// version is offered too, since the service names the one version users should run.
+TEST_P(PresenterLatestVersionTest, OnlyAVersionOtherThanTheRunningOneIsOffered)
+{
+    const LatestVersionCase& testCase = GetParam();
+    service->setVersionMode("ok");
+    service->setLatestVersion(testCase.latestVersion);
+    startPresenter();
+    // The answer is handed to the window in the same turn of the event loop that logs it.
+    ASSERT_TRUE(waitFor([this] { return logLineCount("The latest version request finished") == 1; }));
+    QCoreApplication::processEvents();
+    const QList<QMessageBox*> boxes = updateMessages();
+    if (!testCase.offered) {
+        EXPECT_TRUE(boxes.isEmpty()) << boxes.first()->text().toStdString();
+        return;
+    }
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes.first()->textFormat(), Qt::RichText);
+    const QString address = updateDownloadUrl(testCase.latestVersion, config.get());
+    EXPECT_TRUE(address.endsWith(QString("download/VIVidarorez_%1.exe").arg(testCase.latestVersion)));
+    EXPECT_TRUE(boxes.first()->text().contains(address)) << boxes.first()->text().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, PresenterLatestVersionTest,
+    ::testing::Values(LatestVersionCase{"TheRunningOne", "1.1.0.6", false},
+        LatestVersionCase{"ANewerOne", "1.1.0.7", true},
+        LatestVersionCase{"AnOlderOne", "1.1.0.5", true},
+        LatestVersionCase{"ALongerText", "1.1.0.60", true}),
+    [](const ::testing::TestParamInfo<LatestVersionCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PresenterStartupTest, AFailedVersionQueryIsOnlyLogged)
 {

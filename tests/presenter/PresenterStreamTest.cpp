@@ -9,6 +9,7 @@
 
 #include <QFileInfo>
 #include <QJsonObject>
+#include <QMessageBox>
 #include <QTimer>
 
 namespace {
@@ -95,6 +96,43 @@ TEST_F(PresenterStreamTest, TooManyLoginsTellTheWaitInMinutesAndSeconds)
     EXPECT_EQ(openMessageBoxTexts(),
         QStringList{LangKeys::tr("error.login-attempts-exhausted").arg("2", "5")});
 }
+
+struct LoginWaitCase
+{
+    const char* name;
+    int timeLeftSeconds;
+    const char* minutes;
+    const char* seconds;
+};
+
+class PresenterLoginWaitTest : public PresenterStreamTest, public ::testing::WithParamInterface<LoginWaitCase>
+{
+};
+
+// The wait is told in plain numbers: no leading zeros, no rounding of the seconds into minutes.
+TEST_P(PresenterLoginWaitTest, TheMessageBoxTellsTheServicesWaitInMinutesAndSeconds)
+{
+    const LoginWaitCase& testCase = GetParam();
+    saveServiceLogin("alice", "exhausted-password");
+    service->setLoginMode("exhausted");
+    service->setLoginTimeLeft(testCase.timeLeftSeconds);
+    startWithCamera();
+    startStopButton()->click();
+    ASSERT_TRUE(waitFor([] { return !openMessageBoxes().isEmpty(); }));
+    const QList<QMessageBox*> boxes = openMessageBoxes();
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes.first()->icon(), QMessageBox::Critical);
+    EXPECT_EQ(boxes.first()->text(),
+        LangKeys::tr("error.login-attempts-exhausted").arg(testCase.minutes, testCase.seconds));
+    EXPECT_EQ(startStopButton()->text(), LangKeys::tr("button.start-stream"));
+    EXPECT_EQ(badgeText(), LangKeys::tr("status.stream-off"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Waits, PresenterLoginWaitTest,
+    ::testing::Values(LoginWaitCase{"ThreeMinutesFive", 185, "3", "5"},
+        LoginWaitCase{"UnderAMinute", 59, "0", "59"},
+        LoginWaitCase{"WholeMinutes", 600, "10", "0"}),
+    [](const ::testing::TestParamInfo<LoginWaitCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PresenterStreamTest, AClickDuringAPendingLoginSendsAnotherLogin)
 {

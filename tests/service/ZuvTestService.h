@@ -26,6 +26,10 @@ public:
     void setVersionMode(const QString& mode) { writeControl("version-mode", mode); }
     void setSigningKey(const QString& hex) { writeControl("signing-key", hex); }
     void setGather(int count) { writeControl("gather", QString::number(count)); }
+    // The wait that login mode "exhausted" reports, in seconds.
+    void setLoginTimeLeft(int seconds) { writeControl("time-left", QString::number(seconds)); }
+    // The version that version mode "ok" names as the latest.
+    void setLatestVersion(const QString& version) { writeControl("latest-version", version); }
 
     // The requests that reached a handler, oldest first, as the service recorded them.
     QList<QJsonObject> requests() const;

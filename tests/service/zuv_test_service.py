@@ -4,10 +4,12 @@
 Listens on 127.0.0.1 (port chosen by the system, printed as "PORT <n>" on standard output).
 It reads its behaviour anew for every request from files in the control folder, so a test can
 switch it while it runs:
-  login-mode    success | per-login | refused | exhausted-125 | exhausted-no-time |
+  login-mode    success | per-login | refused | exhausted | exhausted-125 | exhausted-no-time |
                 second-line | not-json | json-array | missing-url | missing-key |
                 http-500 | auth-required | redirect-to-http | never
   version-mode  ok | crlf | duplicate | empty-value | no-version | not-ok | http-500 | never
+  time-left     seconds to wait that "exhausted" answers (default 125)
+  latest-version  the version that "ok" names (default 1.2.0.0)
   signing-key   32 hexadecimal digits; logins signed otherwise are refused
   gather        n: hold every request until n requests are held together
 Paths under /moved/ answer with a permanent redirect to the same path without it.
@@ -32,6 +34,8 @@ VERSION_PATH = "/services/vividarorez.php"
 MOVED_PREFIX = "/moved"
 HOLD_SECONDS = 60  # a held request ("never", or waiting for others) gives up after this
 GRANTED = {"streamKey": "k1", "streamUrl": "rtmp://host/app"}
+DEFAULT_TIME_LEFT = "125"
+DEFAULT_LATEST_VERSION = "1.2.0.0"
 
 
 class Control:
@@ -117,15 +121,18 @@ class Handler(http.server.BaseHTTPRequestHandler):
         control.record(entry)
         if not entry["signatureValid"]:
             return self.json({"errors": "bad signature"})
-        self.login_answer(control.read("login-mode", "success"), form.get("login", ""))
+        self.login_answer(control, control.read("login-mode", "success"), form.get("login", ""))
 
-    def login_answer(self, mode, login):
+    def login_answer(self, control, mode, login):
         if mode == "success":
             self.json(GRANTED)
         elif mode == "per-login":
             self.json({"streamKey": "key-for-" + login, "streamUrl": "rtmp://host/" + login})
         elif mode == "refused":
             self.json({"errors": "wrong login or password"})
+        elif mode == "exhausted":
+            time_left = int(control.read("time-left", DEFAULT_TIME_LEFT))
+            self.json({"errors": "auth attempts exhausted", "timeLeftSeconds": time_left})
         elif mode == "exhausted-125":
             self.json({"errors": "auth attempts exhausted", "timeLeftSeconds": 125})
         elif mode == "exhausted-no-time":
@@ -154,8 +161,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
     def version(self, control, mode):
         control.gather()
+        latest = control.read("latest-version", DEFAULT_LATEST_VERSION).encode("utf-8")
         bodies = {
-            "ok": b"OK\nlatestVersion=1.2.0.0\nchannel=beta\n",
+            "ok": b"OK\nlatestVersion=" + latest + b"\nchannel=beta\n",
             "crlf": b"OK\r\nlatestVersion=1.2.0.0\r\n",
             "duplicate": b"OK\nlatestVersion=1.1.0.7\nlatestVersion=1.2.0.0\n",
             "empty-value": b"OK\nlatestVersion=\n",
