@@ -4,8 +4,12 @@
 #include "capture/CaptureMetaTypes.h"
 #include "stream/Reconnector.h"
 #include "stream/StreamManager.h"
+#include "ui/BroadcastControl.h"
+#include "ui/CameraSelection.h"
+#include "ui/DestinationSettings.h"
 #include "ui/MainWindowForm.h"
-#include "ui/PreviewImageConverter.h"
+#include "ui/MicrophoneControls.h"
+#include "ui/MinimalViewSwitch.h"
 #include "ui/StreamSettingsDialog.h"
 
 #include <QMainWindow>
@@ -20,12 +24,13 @@ class QCloseEvent;
 class StreamStatusLabel;
 class ZuvApiClient;
 
-// The main window and the object that runs the whole user interface: it fills the camera,
-// resolution and microphone lists, keeps the camera preview running and paints it into both
-// windows, starts and stops the broadcast (after a service login or with a manual
-// destination), reconnects a broken broadcast, turns failures into translated messages, keeps
-// the controls in line with the stream state and remembers the user's choices and both
-// windows' geometry. Lives on the GUI thread; the stream control's reports arrive queued.
+// The main window and the object that runs the whole user interface. It builds the window,
+// wires every control and forwards to the parts that do the work: the camera and resolution
+// choice with the preview (CameraSelection), the microphone, volume and mute (MicrophoneControls),
+// the broadcast with its login and reconnection (BroadcastControl) and the switch to the
+// minimal view (MinimalViewSwitch). It keeps the controls in line with the stream state, owns
+// the settings dialog and offers a newer version. Lives on the GUI thread; the stream
+// control's reports arrive queued.
 class MainWindowPresenter : public QMainWindow
 {
     Q_OBJECT
@@ -67,66 +72,31 @@ protected:
 private:
     void applyTexts();
     void watchLockedControls();
-    void readDestinationSettings();
     void connectWindowControls();
+    void fillVideoDevices();
+    void restoreResolution();
+    void connectResolutionList();
     void fillMicrophones();
     void restoreVolumeAndMute();
-    void copySettingsIntoDialog();
-    bool isDestinationComplete() const;
     void checkLatestVersion();
-
-    void fillVideoDevices();
-    void fillResolutions(const QString& cameraId);
-    void restoreResolution();
-    void selectResolution(int index);
-    void removeResolution(int index);
-    void startPreview();
-    void stopPreview();
-    void showPreviewPicture(const QVideoFrame& frame);
-    void handleCaptureFailure(const QString& message);
-
-    void requestLogin();
-    void onLoginSucceeded(const QString& key, const QString& url);
-    void onLoginFailed(int error, const QMap<QString, QVariant>& details);
-    void startStream(const QString& key, const QString& url);
-    bool reactToStreamError(StreamManager::Error error, StreamManager::Status previous);
-
     void updateStreamControls();
     void onLockedControlClicked();
-    void setMute(bool muted);
-    void applyVolume();
-    void showErrorMessage(const QString& text);
-    int currentCameraIndex() const;
-    QString currentCameraId() const;
-    QSize currentResolution() const;
 
     MainWindowForm form;
     StreamStatusLabel* statusLabel = nullptr;
     std::unique_ptr<MinimumWindowPresenter> minimalView;
     Config* config;
     StreamManager streamManager;
-    PreviewImageConverter previewConverter;
     StreamSettingsDialog settingsDialog;
-    bool loginInProgress = false;
-    // Logins asked for before the last user stop of a reconnection series belong to an older round.
-    int loginRound = 0;
-    int authMode = 0;
-    QString streamUrl;
-    QString streamKey;
-    QString login;
-    QString password;
-    bool isLowQuality = false;
+    DestinationSettings destination;
     Logger logger{QStringLiteral("MainWindowPresenter")};
     ZuvApiClient* apiClient;
     Reconnector reconnector;
-    bool reconnecting = false;
-    bool resolutionTrial = false;
-    bool removingResolution = false;
-    bool selectingResolution = false;
-    int resolutionTries = 0;
-    bool closingFromMinimalView = false;
+    CameraSelection camera;
+    MicrophoneControls microphone;
+    BroadcastControl broadcast;
+    MinimalViewSwitch windowSwitch;
     // Kept per window rather than per process, so that a second presenter (tests) starts fresh.
     bool controlsReady = false;
     bool initDone = false;
-    bool firstMinimize = true;
 };
