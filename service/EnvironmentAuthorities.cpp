@@ -3,6 +3,7 @@
 #include "app/Logger.h"
 
 #include <QDir>
+#include <QSet>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 
@@ -36,8 +37,18 @@ void trustInDefaultConfiguration()
     const QList<QSslCertificate> named = namedCertificates();
     if (named.isEmpty())
         return;
+    // Setting the list ends Qt's loading of the system's authorities on demand, so they join
+    // it here, after those the default configuration already names.
     QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
-    configuration.setCaCertificates(QSslConfiguration::systemCaCertificates() + named);
+    QList<QSslCertificate> authorities = configuration.caCertificates();
+    QSet<QSslCertificate> known(authorities.cbegin(), authorities.cend());
+    for (const QSslCertificate& certificate : QSslConfiguration::systemCaCertificates() + named) {
+        if (!known.contains(certificate)) {
+            known.insert(certificate);
+            authorities.append(certificate);
+        }
+    }
+    configuration.setCaCertificates(authorities);
     QSslConfiguration::setDefaultConfiguration(configuration);
     Logger("EnvironmentAuthorities").info() << "Trusting" << named.size()
                                             << "certificates named by SSL_CERT_FILE / SSL_CERT_DIR";

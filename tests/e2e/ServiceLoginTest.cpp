@@ -27,6 +27,8 @@ constexpr const char* signingKey = "000102030405060708090a0b0c0d0e0f";
 constexpr int liveTimeoutMs = 30000;
 constexpr int messageTimeoutMs = 15000;
 constexpr int closeTimeoutMs = 3000;
+// Recorded bytes that show pictures and sound arrived (about a second of the test pattern).
+constexpr qint64 recordedBytesWanted = 20000;
 // A message box is far smaller than either window of the program.
 constexpr int messageBoxMaxHeight = 250;
 
@@ -119,11 +121,15 @@ TEST_F(ServiceLoginTest, TheLoginGivesTheDestinationAndTheBroadcastRuns)
     EXPECT_EQ(messageBoxes(), 0) << windowTitles().toStdString();
 
     // What the service granted is where the pictures and sound went, and it is not stored.
+    const QString recording = server.recordedFlvPath(grantedKey);
+    QDeadlineTimer deadline(liveTimeoutMs);
+    while (QFileInfo(recording).size() < recordedBytesWanted && !deadline.hasExpired())
+        QThread::msleep(100);
+    ASSERT_GE(QFileInfo(recording).size(), recordedBytesWanted);
     ASSERT_TRUE(desktop->click(main, startStopButton(main)));
     ASSERT_TRUE(desktop->parkPointer());
     EXPECT_EQ(waitForBadge(onScreen(main, mainBadge()), Badge::Red, "stopped", liveTimeoutMs), Badge::Red);
-    ASSERT_TRUE(server.waitForRecording(grantedKey));
-    EXPECT_GT(QFileInfo(server.recordedFlvPath(grantedKey)).size(), 0);
+    EXPECT_TRUE(server.waitForRecording(grantedKey));
     EXPECT_FALSE(program->configText().contains(grantedKey));
     EXPECT_FALSE(program->configText().contains(password));
 
