@@ -188,6 +188,10 @@ void RTMPPublisher::closeWhenServerDropsThePublish()
 void RTMPPublisher::raiseSendBuffer()
 {
     const int socket = RTMP_Socket(rtmp);
+    // librtmp bounds only its reads; without this a server that stops reading would hold
+    // the worker (and so every stop of the engine) in a blocked send for ever.
+    constexpr int stalledSendTimeoutMs = 10000;
+    setSocketSendTimeout(socket, stalledSendTimeoutMs);
     const int current = socketSendBufferSize(socket);
     if (current >= 0 && current < minimumSendBufferBytes)
         setSocketSendBufferSize(socket, minimumSendBufferBytes);

@@ -14,6 +14,9 @@ bool startSocketLibrary();
 // SO_SNDBUF in bytes as the system reports it; -1 on failure.
 int socketSendBufferSize(int socket);
 bool setSocketSendBufferSize(int socket, int bytes);
+// Bounds how long one send may block (SO_SNDTIMEO); a send that moves nothing for that long
+// fails instead of hanging.
+bool setSocketSendTimeout(int socket, int milliseconds);
 
 // Bytes received and not yet read (FIONREAD); -1 on failure.
 int pendingReceivedBytes(int socket);
