@@ -10,6 +10,8 @@ QMessageBox* showNonModalMessageBox(QMessageBox::Icon icon, const QString& text,
         QMessageBox::NoButton, dialogParent(), Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     box->setTextFormat(textFormat);
     box->setAttribute(Qt::WA_DeleteOnClose);
+    // QMessageBox makes itself modal; an error box must not lock the windows behind it.
+    box->setWindowModality(Qt::NonModal);
     box->show();
     return box;
 }
