@@ -121,6 +121,11 @@ bool DesktopDriver::pressKey(const QString& key) const
     return xdotool({"key", key});
 }
 
+bool DesktopDriver::focus(const Window& window) const
+{
+    return xdotool({"windowfocus", "--sync", QString::number(window.id)});
+}
+
 bool DesktopDriver::requestClose(const Window& window) const
 {
     const QByteArray name = display.toLocal8Bit();

@@ -37,6 +37,8 @@ public:
     bool parkPointer() const;
     // A key press and release, e.g. "Return", to the window that has the keyboard focus.
     bool pressKey(const QString& key) const;
+    // Gives a window the keyboard focus (there is no window manager to do it on a click).
+    bool focus(const Window& window) const;
     // WM_DELETE_WINDOW, what a window manager sends for its close button.
     bool requestClose(const Window& window) const;
 

@@ -155,7 +155,11 @@ TEST_F(ServiceLoginTest, ARefusedLoginShowsItsMessageAndBroadcastsNothing)
     EXPECT_FALSE(QFileInfo::exists(server.recordedFlvPath(grantedKey)));
     EXPECT_EQ(program->countLogLines("Stream started"), 0);
 
-    // The message box holds the input until it is answered; OK first, as a user would.
+    // The message box is not modal: give it the keyboard and answer it with OK, as a user would.
+    for (const DesktopDriver::Window& window : desktop->windowsOf(program->pid())) {
+        if (window.title == minimalTitle && window.geometry.height() < messageBoxMaxHeight)
+            ASSERT_TRUE(desktop->focus(window));
+    }
     ASSERT_TRUE(desktop->pressKey("Return"));
     QDeadlineTimer deadline(messageTimeoutMs);
     while (messageBoxes() > 0 && !deadline.hasExpired())
