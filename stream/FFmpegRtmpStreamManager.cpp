@@ -70,6 +70,9 @@ FFmpegRtmpStreamManager::~FFmpegRtmpStreamManager()
         controlCondition.notify_one();
     }
     stop();
+    // A worker held by a server that stopped answering (in the connect hand-shake or in a
+    // send) is released at once instead of after the socket's time-outs.
+    publisher.abort();
     wakeWorker();
     if (worker) {
         worker->join();

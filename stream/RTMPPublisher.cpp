@@ -60,6 +60,10 @@ RTMPPublisher::~RTMPPublisher()
 int RTMPPublisher::connect(const char* url, const char* key)
 {
     disconnect();
+    if (abortSwitch.isTripped()) {
+        qInfo() << "Connection aborted";
+        return disconnectedError;
+    }
     rtmp = RTMP_Alloc();
     if (!rtmp)
         return disconnectedError;
@@ -121,8 +125,6 @@ int RTMPPublisher::setUpConnection(const char* key)
 
 bool RTMPPublisher::connectToServer()
 {
-    if (!(rtmp->Link.protocol & RTMP_FEATURE_SSL))
-        return RTMP_Connect(rtmp, nullptr);
     sockaddr_in address{};
     if (!resolveIpv4(linkHostName(), rtmp->Link.port, address)) {
         lastErrorCode = nameLookupFailedError;
@@ -130,6 +132,11 @@ bool RTMPPublisher::connectToServer()
     }
     if (!RTMP_Connect0(rtmp, reinterpret_cast<sockaddr*>(&address)))
         return false;
+    abortSwitch.attach(RTMP_Socket(rtmp));
+    // Acknowledge what the server sends, as librtmp's own connect arranges.
+    rtmp->m_bSendCounter = TRUE;
+    if (!(rtmp->Link.protocol & RTMP_FEATURE_SSL))
+        return RTMP_Connect1(rtmp, nullptr);
     tls = std::make_unique<TlsConnector>();
     std::string reason;
     bool certificateRejected = false;
@@ -139,6 +146,7 @@ bool RTMPPublisher::connectToServer()
             qInfo() << "The server's TLS certificate is not trusted:" << QString::fromStdString(reason);
         else
             qInfo() << "TLS handshake failed:" << QString::fromStdString(reason);
+        abortSwitch.detach();
         RTMP_Close(rtmp);
         return false;
     }
@@ -181,6 +189,7 @@ void RTMPPublisher::closeWhenServerDropsThePublish()
     errno = 0;
     if (peerClosesWithin(RTMP_Socket(rtmp), publishRefusalWatchMs)) {
         recordSocketError();
+        abortSwitch.detach();
         RTMP_Close(rtmp);
     }
 }
@@ -199,6 +208,7 @@ void RTMPPublisher::raiseSendBuffer()
 
 void RTMPPublisher::disconnect()
 {
+    abortSwitch.detach();
     if (!rtmp)
         return;
     // Also after a failed connect: closing frees what librtmp allocated while parsing the URL.
@@ -210,6 +220,11 @@ void RTMPPublisher::disconnect()
     rtmp = nullptr;
     // The TLS session is gone with the connection; its credentials may go now.
     tls.reset();
+}
+
+void RTMPPublisher::abort()
+{
+    abortSwitch.trip();
 }
 
 void RTMPPublisher::setVideoParams(int width, int height, int bitrateKbps)

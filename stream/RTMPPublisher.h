@@ -5,6 +5,7 @@
 #include "stream/AudioPacketClock.h"
 #include "stream/H264RTMPEncoder.h"
 #include "stream/PacketInterleaver.h"
+#include "platform/net/SocketAbortSwitch.h"
 #include "platform/net/TlsConnector.h"
 
 #include <cstdint>
@@ -21,7 +22,8 @@ struct RTMP;
 // number when the socket reported one, else 10101 for connection and write failures and 5 for
 // a refused stream set-up. connect, disconnect, the sends and the queue sizes run on the
 // stream engine's worker thread; the set-up calls on the engine's caller while the worker is
-// idle (setVideoParams also on the worker when the picture size changes). No locks.
+// idle (setVideoParams also on the worker when the picture size changes). abort() is the one
+// call for any thread.
 class RTMPPublisher
 {
 public:
@@ -35,6 +37,10 @@ public:
     // stream (play path) of the URL's application.
     int connect(const char* url, const char* key);
     void disconnect();
+    // Ends the connection for good, from any thread: a connect or send in progress fails at
+    // once, and every later connect fails too. For the owner's destruction, which must not
+    // wait for a server that stopped answering.
+    void abort();
 
     void setVideoParams(int width, int height, int bitrateKbps);
     void setAudioParams(int sampleRate, int channels, int bitrate, int bytesPerSample);
@@ -73,6 +79,7 @@ private:
     RTMP* rtmp = nullptr;
     // Credentials of the TLS session of an rtmps:// connection; outlives the session.
     std::unique_ptr<TlsConnector> tls;
+    SocketAbortSwitch abortSwitch;
     H264RTMPEncoder videoEncoder;
     AACRTMPEncoder audioEncoder;
     PacketInterleaver queues;

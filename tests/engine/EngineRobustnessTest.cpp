@@ -5,7 +5,11 @@
 #include "SilentTcpServer.h"
 #include "TestMedia.h"
 
+#include <QElapsedTimer>
+#include <QRandomGenerator>
 #include <QTest>
+
+#include <memory>
 
 namespace {
 
@@ -13,6 +17,31 @@ using Error = FFmpegRtmpStreamManager::Error;
 
 constexpr int videoBitrate = 500 * 1024;
 constexpr int startStopCycles = 20;
+
+// Destroying the engine must not wait for a server that stopped answering: without the abort
+// the worker stays in librtmp's 30 s hand-shake wait or in a send bounded only by its 10 s
+// time-out.
+constexpr int destroyWithinMs = 3000;
+
+// A YUYV picture of noise: it cannot be coded small, so the connection's buffers fill fast.
+std::shared_ptr<MyFrame> makeNoisePicture(int width, int height, qint64 timestampUs)
+{
+    auto picture = std::make_shared<MyFrame>(
+        makeTestPicture(QVideoFrame::Format_YUYV, width, height, timestampUs, 0)->videoFrame,
+        timestampUs);
+    QRandomGenerator noise(static_cast<quint32>(timestampUs));
+    noise.fillRange(reinterpret_cast<quint32*>(picture->videoFrame->bits()),
+                    picture->videoFrame->mappedBytes() / 4);
+    return picture;
+}
+
+qint64 millisecondsToDestroy(std::unique_ptr<FFmpegRtmpStreamManager>& engine)
+{
+    QElapsedTimer clock;
+    clock.start();
+    engine.reset();
+    return clock.elapsed();
+}
 
 class EngineRobustnessTest : public EngineServerTest
 {
@@ -93,6 +122,48 @@ TEST_F(EngineRobustnessTest, StopWhileTheServerHangsReturnsAndTheWorkerGivesUpIn
     EXPECT_EQ(reported.startedCount(), 1);
     EXPECT_TRUE(reported.errors().isEmpty());
     ASSERT_TRUE(stopAndWaitForEnd(engine));
+}
+
+TEST_F(EngineRobustnessTest, DestroyingTheEngineDoesNotWaitForAServerThatHangs)
+{
+    {
+        SCOPED_TRACE("in the connect hand-shake");
+        SilentTcpServer silent;
+        ASSERT_TRUE(silent.isListening());
+        auto hanging = std::make_unique<FFmpegRtmpStreamManager>();
+        ASSERT_EQ(hanging->startStream(QString("rtmp://127.0.0.1:%1/live").arg(silent.port()),
+                                       "hang", 320, 240, 30, QVideoFrame::Format_YUYV,
+                                       videoBitrate, std::nullopt),
+                  std::nullopt);
+        ASSERT_TRUE(log.waitFor("Starting a stream", connectTimeoutMs));
+        QTest::qWait(300);
+        EXPECT_LT(millisecondsToDestroy(hanging), destroyWithinMs);
+    }
+    {
+        SCOPED_TRACE("in a send to a server that stopped reading");
+        RtmpTestServer frozen;
+        ASSERT_TRUE(frozen.start()) << frozen.errorText().toStdString();
+        auto blocked = std::make_unique<FFmpegRtmpStreamManager>();
+        EngineSignals blockedReported{*blocked};
+        ASSERT_EQ(blocked->startStream(frozen.url(), "frozen", 1280, 720, 30,
+                                       QVideoFrame::Format_YUYV, 8000 * 1024, std::nullopt),
+                  std::nullopt);
+        ASSERT_TRUE(blockedReported.waitForStarted(connectTimeoutMs));
+        frozen.pause();
+        // Pictures keep coming while the worker's send waits for the frozen server; once the
+        // socket buffers are full the pictures queue up.
+        bool workerBlocked = false;
+        QElapsedTimer feeding;
+        feeding.start();
+        for (int picture = 0; !workerBlocked && feeding.elapsed() < connectTimeoutMs; ++picture) {
+            blocked->pushVideoFrame(makeNoisePicture(1280, 720, picture * 33333LL));
+            QTest::qWait(33);
+            workerBlocked = blocked->videoQueueLength() >= 10;
+        }
+        ASSERT_TRUE(workerBlocked);
+        EXPECT_LT(millisecondsToDestroy(blocked), destroyWithinMs);
+        frozen.resume();
+    }
 }
 
 TEST_F(EngineRobustnessTest, AServerKilledMidStreamIsReportedOnceAsAConnectionError)

@@ -7,6 +7,9 @@
 #include <QTcpSocket>
 #include <QThread>
 
+#include <csignal>
+#include <sys/types.h>
+
 
 namespace {
 
@@ -75,10 +78,23 @@ bool RtmpTestServer::start()
     return true;
 }
 
+void RtmpTestServer::pause()
+{
+    if (isRunning())
+        ::kill(static_cast<pid_t>(process->processId()), SIGSTOP);
+}
+
+void RtmpTestServer::resume()
+{
+    if (isRunning())
+        ::kill(static_cast<pid_t>(process->processId()), SIGCONT);
+}
+
 void RtmpTestServer::stop()
 {
     if (!process)
         return;
+    resume();
     if (process->state() != QProcess::NotRunning) {
         process->terminate();
         if (!process->waitForFinished(stopTimeoutMs)) {

@@ -34,6 +34,10 @@ public:
     void stop();
     // Ends the server at once with SIGKILL, as a crash would.
     void kill();
+    // Freezes the server (SIGSTOP): connections stay open and nothing is read any more, as
+    // with a server that hangs. resume() (SIGCONT) lets it go on; stop() resumes it first.
+    void pause();
+    void resume();
     // stop(), then start() on the same port.
     bool restart();
     bool isRunning() const;
