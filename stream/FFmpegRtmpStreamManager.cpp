@@ -401,9 +401,12 @@ void FFmpegRtmpStreamManager::streamBody(const StreamTicket& ticket)
             waitForInput(streamGeneration, hasAudio);
             continue;
         }
-        if (picture && !sendPicture(ticket, picture, counters))
-            return;
+        // Sound first: its packages release the pictures that wait in the publisher for sound
+        // with a later stamp, so those leave before this step's picture is encoded (about
+        // 10 ms at 720p) rather than after it.
         if (block && !sendSoundBlock(streamGeneration, *block, counters))
+            return;
+        if (picture && !sendPicture(ticket, picture, counters))
             return;
         countStep(counters);
         if (!isCurrent(streamGeneration))
