@@ -1,48 +1,29 @@
 #include "stream/H264Encoder.h"
 
+#include "stream/X264Settings.h"
+
 #include <cstring>
-
-namespace {
-
-// A key frame at least this often, so a viewer joining late waits at most this many pictures.
-constexpr int maxPicturesBetweenKeyFrames = 25;
-
-} // namespace
 
 H264Encoder::H264Encoder(int width, int height, int bitrateKbps)
     : lumaSize(width * height)
     , chromaSize(width * height / 4)
 {
     std::memset(&picture, 0, sizeof(picture));
-    x264_param_t param;
-    if (x264_param_default_preset(&param, "veryfast", "zerolatency") < 0)
-        return;
-    param.i_threads = 1;
-    param.i_width = width;
-    param.i_height = height;
-    param.i_csp = X264_CSP_I420;
-    param.i_keyint_max = maxPicturesBetweenKeyFrames;
-    param.i_log_level = X264_LOG_DEBUG;
-    param.rc.i_rc_method = X264_RC_CRF;
-    param.rc.i_bitrate = bitrateKbps;
-    param.rc.i_vbv_max_bitrate = bitrateKbps;
-    param.rc.i_vbv_buffer_size = bitrateKbps;
-    param.b_repeat_headers = 0;
-    param.b_annexb = 0;
-    param.b_vfr_input = 1;
-    param.i_timebase_num = 1;
-    param.i_timebase_den = 1000;
     // libx264 refuses sizes it cannot code (an odd width or height in I420), and does not
     // free all it allocated when it refuses; such sizes are not offered to it. The encoder
     // stays closed and produces nothing.
     const bool codableSize = width > 0 && height > 0 && width % 2 == 0 && height % 2 == 0;
-    if (codableSize && x264_picture_alloc(&picture, X264_CSP_I420, width, height) >= 0) {
+    if (!codableSize)
+        return;
+    x264_param_t param;
+    const bool configured = makeX264Settings(width, height, bitrateKbps, param);
+    if (configured && x264_picture_alloc(&picture, X264_CSP_I420, width, height) >= 0) {
         pictureAllocated = true;
-        if (x264_param_apply_profile(&param, "baseline") >= 0)
-            handle = x264_encoder_open(&param);
+        handle = x264_encoder_open(&param);
     }
     // The encoder keeps its own copy of the settings.
-    x264_param_cleanup(&param);
+    if (configured)
+        x264_param_cleanup(&param);
 }
 
 H264Encoder::~H264Encoder()

@@ -1,10 +1,13 @@
 // The stream engine against the ffmpeg program, in the same run and on the same local server:
 // each publishes 30 s (or the seconds given) of 1280x720 YUYV pictures at 30 per second with
 // 44100 Hz stereo sound, fed at real time. Prints CPU seconds per picture of each and their
-// ratio, the peak memory of each, and the engine's push-to-sent latency per picture.
-// Goals: CPU per picture at most 0.75 x ffmpeg's, less peak memory than ffmpeg,
-// latency p50 <= 75 ms and p99 <= 150 ms.
+// ratio, the peak memory of each, and the engine's push-to-sent latency per picture. The bare
+// cost of the coding itself (conversion, libx264, AAC on the same input, unpaced) is measured
+// in the same run, so that both can be set against it.
+// Goals: CPU per picture at most 0.75 x ffmpeg's and within 1.15 x the bare cost, less peak
+// memory than ffmpeg, latency p50 <= 75 ms and p99 <= 150 ms.
 
+#include "BareRun.h"
 #include "ChildProcess.h"
 #include "EngineRun.h"
 #include "FfmpegRun.h"
@@ -24,6 +27,7 @@ namespace {
 
 constexpr int defaultSeconds = 30;
 constexpr double cpuRatioGoal = 0.75;
+constexpr double bareRatioGoal = 1.15;
 constexpr double p50GoalMs = 75;
 constexpr double p99GoalMs = 150;
 constexpr const char* engineSideOption = "--engine-side";
@@ -81,7 +85,9 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    const double bareCpuSeconds = runBareSide(seconds);
     const double frames = seconds * SyntheticMedia::fps;
+    const double bareCpuMs = bareCpuSeconds / frames * 1000;
     const double engineCpuMs = field(engineLine, "cpu") / frames * 1000;
     const double ffmpegCpuMs = ffmpegUsage.cpuSeconds / frames * 1000;
     const double ratio = engineCpuMs / ffmpegCpuMs;
@@ -97,7 +103,10 @@ int main(int argc, char** argv)
                 int(field(engineLine, "errors")));
     std::printf("ffmpeg: %.2f ms CPU per picture, peak memory %.1f MB\n", ffmpegCpuMs,
                 ffmpegUsage.peakRssKb / 1024.0);
+    std::printf("bare coding: %.2f ms CPU per picture\n", bareCpuMs);
     std::printf("CPU ratio engine/ffmpeg: %.2f (goal <= %.2f)\n", ratio, cpuRatioGoal);
+    std::printf("CPU ratio engine/bare: %.2f (goal <= %.2f); ffmpeg/bare: %.2f\n",
+                engineCpuMs / bareCpuMs, bareRatioGoal, ffmpegCpuMs / bareCpuMs);
     std::printf("peak memory engine/ffmpeg: %.2f (goal < 1)\n",
                 double(engineUsage.peakRssKb) / double(ffmpegUsage.peakRssKb));
     std::printf("push-to-sent latency: p50 %.1f ms (goal <= %.0f), p99 %.1f ms (goal <= %.0f); "
