@@ -26,10 +26,25 @@ std::optional<std::string> microphoneName(const DeviceProperties& properties)
     return properties.description ? properties.description : properties.friendlyName;
 }
 
+bool isPcmSubtype(const MediaType& type, const Logger& logger)
+{
+    if (type.subtype != MediaSubtype::PCM) {
+        logger.warning() << "Unsupported audio format" << mediaSubtypeName(type.subtype);
+        return false;
+    }
+    logger.info() << "Supported audio format" << mediaSubtypeName(type.subtype);
+    return true;
+}
+
+constexpr StreamCapsWalker::Kind audioCapsKind{
+    audioStreamCapsRecordSize, "Failed to get a AUDIO_STREAM_CONFIG_CAPS", MajorType::Audio,
+    isPcmSubtype, FormatType::WaveFormatEx, "Failed to find FORMAT_WaveFormatEx"};
+
 } // namespace
 
 DirectShowAudioManager::DirectShowAudioManager(QObject* parent)
     : QObject(parent)
+    , capsWalker(logger, audioCapsKind)
 {
     registerAudioFrameMetaType();
     connect(this, &DirectShowAudioManager::frameCapturedInternal, this, &DirectShowAudioManager::onFrameCaptured,
@@ -219,51 +234,11 @@ bool DirectShowAudioManager::isListed(const QString& id)
     return false;
 }
 
-void DirectShowAudioManager::walkCapabilities(CaptureSource& source, const CapturePin& pin,
-                                              const CapabilityCallback& callback)
-{
-    if (!source.hasStreamConfig(pin)) {
-        logger.info() << "Failed to find an IAMStreamConfig interface";
-        return;
-    }
-    int count = 0;
-    int recordSize = 0;
-    if (!captureSucceeded(source.capabilityCount(&count, &recordSize))) {
-        logger.info() << "Failed to GetNumberOfCapabilities";
-        return;
-    }
-    if (recordSize != audioStreamCapsRecordSize) {
-        logger.info() << "Failed to get a AUDIO_STREAM_CONFIG_CAPS";
-        return;
-    }
-    for (int index = 0; index < count; ++index) {
-        StreamCaps caps;
-        MediaTypeSharedPtr type;
-        if (!captureSucceeded(source.streamCaps(index, &caps, &type)) || !type) {
-            logger.info() << "Failed to get stream caps";
-            continue;
-        }
-        if (type->majorType != MajorType::Audio)
-            continue;
-        if (type->subtype != MediaSubtype::PCM) {
-            logger.warning() << "Unsupported audio format" << mediaSubtypeName(type->subtype);
-            continue;
-        }
-        logger.info() << "Supported audio format" << mediaSubtypeName(type->subtype);
-        if (type->formatType != FormatType::WaveFormatEx) {
-            logger.warning() << "Failed to find FORMAT_WaveFormatEx" << static_cast<int>(type->formatType);
-            continue;
-        }
-        if (callback(caps, source, type))
-            return;
-    }
-}
-
 bool DirectShowAudioManager::chooseFormat(CaptureSource& source, const CapturePin& pin, int wantedChannels,
                                           ChosenFormat* chosen)
 {
     bool formatSet = false;
-    walkCapabilities(source, pin, [&](const StreamCaps&, CaptureSource& microphone, MediaTypeSharedPtr type) {
+    capsWalker.walk(source, pin, [&](const StreamCaps&, CaptureSource& microphone, MediaTypeSharedPtr type) {
         if (!isAcceptableAudioFormat(type->wave, wantedChannels))
             return false;
         chosen->type = type;

@@ -4,10 +4,10 @@
 #include "capture/CaptureGraphSession.h"
 #include "capture/MyAudioFrame.h"
 #include "capture/MyAudioRenderer.h"
+#include "capture/StreamCapsWalker.h"
 #include "capture/ThreadHandoff.h"
 #include "platform/capture/CapturePin.h"
 #include "platform/capture/CaptureSource.h"
-#include "platform/capture/StreamCaps.h"
 
 #include <QAudioFormat>
 #include <QList>
@@ -17,7 +17,6 @@
 #include <QTimer>
 
 #include <atomic>
-#include <functional>
 #include <memory>
 
 // The microphone behind AudioManager: lists microphones by name, chooses a 16-bit PCM
@@ -31,8 +30,6 @@ class DirectShowAudioManager : public QObject
     Q_OBJECT
 
 public:
-    using CapabilityCallback = std::function<bool(const StreamCaps&, CaptureSource&, MediaTypeSharedPtr)>;
-
     explicit DirectShowAudioManager(QObject* parent);
     ~DirectShowAudioManager() override;
 
@@ -66,7 +63,6 @@ private:
 
     std::shared_ptr<CaptureSource> bindMicrophone(const QString& id);
     bool isListed(const QString& id);
-    void walkCapabilities(CaptureSource& source, const CapturePin& pin, const CapabilityCallback& callback);
     bool chooseFormat(CaptureSource& source, const CapturePin& pin, int wantedChannels, ChosenFormat* chosen);
     bool suggestBuffer(CaptureSource& source);
     bool buildAndRun(const std::shared_ptr<CaptureSource>& microphone, const ChosenFormat& chosen);
@@ -79,6 +75,7 @@ private:
     bool inited = false;
     std::atomic<bool> stopped{true};
     Logger logger{"DirectShowAudioManager"};
+    StreamCapsWalker capsWalker;
     int volume = 100;
     QTimer lostDeviceTimer;
     QString deviceId;

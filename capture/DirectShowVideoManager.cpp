@@ -30,10 +30,26 @@ int64_t clampedFrameInterval(int fps, const StreamCaps& caps)
     return desired;
 }
 
+bool isUsableVideoSubtype(const MediaType& type, const Logger& logger)
+{
+    const QVideoFrame::PixelFormat pixelFormat = pixelFormatForSubtype(type.subtype);
+    if (!isUsablePixelFormat(pixelFormat)) {
+        logger.warning() << "Unsupported video format" << pixelFormat << mediaSubtypeName(type.subtype);
+        return false;
+    }
+    logger.info() << "Supported video format" << pixelFormat;
+    return true;
+}
+
+constexpr StreamCapsWalker::Kind videoCapsKind{
+    videoStreamCapsRecordSize, "Failed to get a VIDEO_STREAM_CONFIG_CAPS", MajorType::Video,
+    isUsableVideoSubtype, FormatType::VideoInfo, "Failed to find FORMAT_VideoInfo"};
+
 } // namespace
 
 DirectShowVideoManager::DirectShowVideoManager(QObject* parent)
     : QObject(parent)
+    , capsWalker(logger, videoCapsKind)
 {
     registerVideoFrameMetaType();
     registerVideoErrorMetaType();
@@ -89,7 +105,7 @@ QList<QSize> DirectShowVideoManager::resolutions(const QString& deviceId)
         return sizes;
     }
     QSet<QString> seen;
-    walkCapabilities(*camera, *pin, [&sizes, &seen](const StreamCaps&, CaptureSource&, MediaTypeSharedPtr type) {
+    capsWalker.walk(*camera, *pin, [&sizes, &seen](const StreamCaps&, CaptureSource&, MediaTypeSharedPtr type) {
         const QSize size(type->video.width, type->video.height);
         const QString key = QString::number(size.width()) + "x" + QString::number(size.height());
         if (!seen.contains(key)) {
@@ -230,52 +246,11 @@ std::shared_ptr<CaptureSource> DirectShowVideoManager::bindCamera(const QString&
     return source;
 }
 
-void DirectShowVideoManager::walkCapabilities(CaptureSource& source, const CapturePin& pin,
-                                              const CapabilityCallback& callback)
-{
-    if (!source.hasStreamConfig(pin)) {
-        logger.info() << "Failed to find an IAMStreamConfig interface";
-        return;
-    }
-    int count = 0;
-    int recordSize = 0;
-    if (!captureSucceeded(source.capabilityCount(&count, &recordSize))) {
-        logger.info() << "Failed to GetNumberOfCapabilities";
-        return;
-    }
-    if (recordSize != videoStreamCapsRecordSize) {
-        logger.info() << "Failed to get a VIDEO_STREAM_CONFIG_CAPS";
-        return;
-    }
-    for (int index = 0; index < count; ++index) {
-        StreamCaps caps;
-        MediaTypeSharedPtr type;
-        if (!captureSucceeded(source.streamCaps(index, &caps, &type)) || !type) {
-            logger.info() << "Failed to get stream caps";
-            continue;
-        }
-        if (type->majorType != MajorType::Video)
-            continue;
-        const QVideoFrame::PixelFormat pixelFormat = pixelFormatForSubtype(type->subtype);
-        if (!isUsablePixelFormat(pixelFormat)) {
-            logger.warning() << "Unsupported video format" << pixelFormat << mediaSubtypeName(type->subtype);
-            continue;
-        }
-        logger.info() << "Supported video format" << pixelFormat;
-        if (type->formatType != FormatType::VideoInfo) {
-            logger.warning() << "Failed to find FORMAT_VideoInfo" << static_cast<int>(type->formatType);
-            continue;
-        }
-        if (callback(caps, source, type))
-            return;
-    }
-}
-
 std::optional<MediaTypeSharedPtr> DirectShowVideoManager::chooseFormat(CaptureSource& source, const CapturePin& pin,
                                                                       const QSize& resolution, int fps)
 {
     std::optional<MediaTypeSharedPtr> chosen;
-    walkCapabilities(source, pin, [&](const StreamCaps& caps, CaptureSource& camera, MediaTypeSharedPtr type) {
+    capsWalker.walk(source, pin, [&](const StreamCaps& caps, CaptureSource& camera, MediaTypeSharedPtr type) {
         if (QSize(type->video.width, type->video.height) != resolution)
             return false;
         type->video.avgTimePerFrame = clampedFrameInterval(fps, caps);

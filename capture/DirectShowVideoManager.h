@@ -4,11 +4,11 @@
 #include "capture/CaptureGraphSession.h"
 #include "capture/MyFrame.h"
 #include "capture/MyVideoRenderer.h"
+#include "capture/StreamCapsWalker.h"
 #include "capture/ThreadHandoff.h"
 #include "capture/VideoError.h"
 #include "platform/capture/CapturePin.h"
 #include "platform/capture/CaptureSource.h"
-#include "platform/capture/StreamCaps.h"
 
 #include <QCameraViewfinderSettings>
 #include <QList>
@@ -18,7 +18,6 @@
 #include <QString>
 
 #include <atomic>
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -32,8 +31,6 @@ class DirectShowVideoManager : public QObject
     Q_OBJECT
 
 public:
-    using CapabilityCallback = std::function<bool(const StreamCaps&, CaptureSource&, MediaTypeSharedPtr)>;
-
     explicit DirectShowVideoManager(QObject* parent);
     ~DirectShowVideoManager() override;
 
@@ -60,7 +57,6 @@ private slots:
 
 private:
     std::shared_ptr<CaptureSource> bindCamera(const QString& deviceId);
-    void walkCapabilities(CaptureSource& source, const CapturePin& pin, const CapabilityCallback& callback);
     std::optional<MediaTypeSharedPtr> chooseFormat(CaptureSource& source, const CapturePin& pin,
                                                    const QSize& resolution, int fps);
     bool buildAndRun(const std::shared_ptr<CaptureSource>& camera, const MediaTypeSharedPtr& chosenType);
@@ -72,6 +68,7 @@ private:
     bool inited = false;
     std::atomic<bool> stopped{true};
     Logger logger{"DirectShowVideoManager"};
+    StreamCapsWalker capsWalker;
     ThreadHandoff<std::shared_ptr<MyFrame>> pendingFrames;
     ThreadHandoff<Video::Error> pendingErrors;
 };
