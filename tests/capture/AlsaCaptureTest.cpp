@@ -1,4 +1,4 @@
-#include "LogCollector.h"
+#include "tests/support/LogCapture.h"
 
 #include "capture/AudioManager.h"
 #include "platform/capture/CaptureBackends.h"
@@ -63,7 +63,7 @@ protected:
 
     QTemporaryDir dir;
     std::vector<int16_t> tone;
-    LogCollector log;
+    LogCapture log;
 };
 
 TEST_F(AlsaCaptureTest, CapturesTheToneOfAConfiguredPcmThroughTheAudioManager)
@@ -94,14 +94,14 @@ TEST_F(AlsaCaptureTest, CapturesTheToneOfAConfiguredPcmThroughTheAudioManager)
         EXPECT_EQ(values, expected) << index;
         EXPECT_EQ(blocks[index]->durationGapUs, 0) << index;
     }
-    EXPECT_EQ(log.count("INFO", "Started capture"), 1);
+    EXPECT_EQ(log.count(QtInfoMsg, "Started capture"), 1);
 }
 
 TEST_F(AlsaCaptureTest, AMicrophoneTheConfigurationDoesNotNameIsNotStarted)
 {
     AudioManager manager(nullptr);
     EXPECT_FALSE(manager.startCapture("Unknown Microphone"));
-    EXPECT_EQ(log.count("WARNING", "Failed to find the selected device"), 1);
+    EXPECT_EQ(log.count(QtWarningMsg, "Failed to find the selected device"), 1);
 }
 
 } // namespace

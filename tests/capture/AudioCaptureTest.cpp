@@ -93,7 +93,7 @@ TEST_F(AudioCaptureTest, AMicrophoneWithoutAnAcceptableFormatDoesNotStart)
     useScriptedMicrophone({audioCapability(2, 48000), audioCapability(1, 44100, 8)});
     AudioManager manager(nullptr);
     EXPECT_FALSE(manager.startCapture(microphoneName));
-    EXPECT_EQ(log.count("INFO", "Failed to start capture"), 1);
+    EXPECT_EQ(log.count(QtInfoMsg, "Failed to start capture"), 1);
 }
 
 TEST_F(AudioCaptureTest, ARefusedFormatIsTriedOnceMoreByTheSecondPassThenTheStartFails)
@@ -103,7 +103,7 @@ TEST_F(AudioCaptureTest, ARefusedFormatIsTriedOnceMoreByTheSecondPassThenTheStar
     AudioManager manager(nullptr);
     EXPECT_FALSE(manager.startCapture(microphoneName));
     EXPECT_EQ(control->setFormatCount(), 2);
-    EXPECT_EQ(log.count("WARNING", "Failed to set desired params"), 2);
+    EXPECT_EQ(log.count(QtWarningMsg, "Failed to set desired params"), 2);
 }
 
 TEST_F(AudioCaptureTest, AsksFor100MillisecondsOfSoundPerBlock)
@@ -206,7 +206,7 @@ TEST_F(AudioCaptureTest, DropsBlocksItCannotUseAndGoesOnCapturing)
         QTest::qWait(20);
         EXPECT_EQ(blocks.size(), before + 1) << c.name;
         EXPECT_EQ(valuesOf(*blocks.back()).front(), marker) << c.name;
-        EXPECT_GE(log.count("WARNING", c.warning), 1) << c.name;
+        EXPECT_GE(log.count(QtWarningMsg, c.warning), 1) << c.name;
         ++marker;
     }
     manager.stopCapture();
@@ -226,9 +226,9 @@ TEST_F(AudioCaptureTest, ReportsAbortAndLostEventsAndOnlyLogsTheOthers)
     ASSERT_TRUE(QTest::qWaitFor([&errors] { return errors.count() >= 4; }, waitMs));
     QTest::qWait(50);
     EXPECT_EQ(errors.count(), 4);
-    EXPECT_EQ(log.count("INFO", "AUDIO DEVICE LOST !!!!!"), 4);
+    EXPECT_EQ(log.count(QtInfoMsg, "AUDIO DEVICE LOST !!!!!"), 4);
     manager.stopCapture();
-    EXPECT_EQ(log.count("INFO", "Audio Event handler quit"), 1);
+    EXPECT_EQ(log.count(QtInfoMsg, "Audio Event handler quit"), 1);
 }
 
 TEST_F(AudioCaptureTest, TheWatchdogReportsAMicrophoneThatStoppedAndIsGone)
@@ -247,7 +247,7 @@ TEST_F(AudioCaptureTest, TheWatchdogReportsAMicrophoneThatStoppedAndIsGone)
     const qint64 sinceLastBlockMs = lastBlockTimer.elapsed();
     EXPECT_GE(sinceLastBlockMs, 550);
     EXPECT_EQ(errors.count(), 1);
-    EXPECT_EQ(log.count("INFO", "Lost device on timer!"), 1);
+    EXPECT_EQ(log.count(QtInfoMsg, "Lost device on timer!"), 1);
     manager.stopCapture();
 }
 
@@ -287,10 +287,10 @@ TEST_F(AudioCaptureTest, AnUnknownMicrophoneDoesNotStartAndAStopWithoutCaptureIs
     AudioManager manager(nullptr);
     QSignalSpy errors(&manager, &AudioManager::captureError);
     EXPECT_FALSE(manager.startCapture("no such microphone"));
-    EXPECT_EQ(log.count("WARNING", "Failed to find the selected device"), 1);
+    EXPECT_EQ(log.count(QtWarningMsg, "Failed to find the selected device"), 1);
     manager.stopCapture();
     EXPECT_EQ(errors.count(), 0);
-    EXPECT_EQ(log.count("INFO", "Stopping capture"), 1);
+    EXPECT_EQ(log.count(QtInfoMsg, "Stopping capture"), 1);
 
     // A failed start leaves nothing behind; the next one works.
     EXPECT_TRUE(manager.startCapture(microphoneName));
@@ -303,7 +303,7 @@ TEST_F(AudioCaptureTest, ASecondStartChangesNothing)
     AudioManager manager(nullptr);
     ASSERT_TRUE(manager.startCapture(microphoneName));
     EXPECT_TRUE(manager.startCapture(microphoneName));
-    EXPECT_EQ(log.count("WARNING", "The capture is already running, returning"), 1);
+    EXPECT_EQ(log.count(QtWarningMsg, "The capture is already running, returning"), 1);
     EXPECT_EQ(control->setFormatCount(), 1);
     manager.stopCapture();
 }
@@ -321,7 +321,7 @@ TEST_F(AudioCaptureTest, ListsMicrophonesByNameAndSkipsNamelessOnes)
     ASSERT_EQ(devices.size(), 3);
     EXPECT_EQ(devices[0], qMakePair(QString("Twin"), QString("Twin")));
     EXPECT_EQ(devices[2], qMakePair(QString("Friendly"), QString("Friendly")));
-    EXPECT_EQ(log.count("INFO", "Failed to find device description and fiendly name"), 1);
+    EXPECT_EQ(log.count(QtInfoMsg, "Failed to find device description and fiendly name"), 1);
 }
 
 TEST_F(AudioCaptureTest, TheToneMicrophoneDeliversTheNegotiatedFormatInRealTime)

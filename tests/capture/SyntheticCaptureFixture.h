@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LogCollector.h"
+#include "tests/support/LogCapture.h"
 #include "platform/capture/SyntheticDevice.h"
 
 #include <gtest/gtest.h>
@@ -26,5 +26,5 @@ protected:
                                                int64_t minInterval = 333333, int64_t maxInterval = 666666);
     static SyntheticCapability audioCapability(int channels, int rate, int bits = 16);
 
-    LogCollector log;
+    LogCapture log;
 };

@@ -1,5 +1,5 @@
 #include "FakeV4l2Camera.h"
-#include "LogCollector.h"
+#include "tests/support/LogCapture.h"
 
 #include "capture/DirectShowVideoManager.h"
 #include "platform/capture/CaptureBackends.h"
@@ -47,7 +47,7 @@ protected:
     }
 
     std::shared_ptr<FakeV4l2Camera> camera = std::make_shared<FakeV4l2Camera>();
-    LogCollector log;
+    LogCapture log;
     DirectShowVideoManager manager{nullptr};
     std::vector<std::shared_ptr<MyFrame>> frames;
 };
@@ -107,7 +107,7 @@ TEST_F(V4l2BackendTest, OffersTheSizesOfTheUsableFormatsOnce)
                                 QSize(640, 360), QSize(800, 600),  QSize(1280, 720), QSize(176, 144),
                                 QSize(352, 288), QSize(700, 500)};
     EXPECT_EQ(manager.resolutions(cameraNode), expected);
-    EXPECT_EQ(log.count("WARNING", "Unsupported video format"), 3);
+    EXPECT_EQ(log.count(QtWarningMsg, "Unsupported video format"), 3);
     EXPECT_EQ(camera->openDescriptors(), 0);
 }
 
@@ -170,7 +170,7 @@ TEST_F(V4l2BackendTest, AnUnpluggedCameraIsReportedOnceAsLost)
     ASSERT_TRUE(QTest::qWaitFor([&errors] { return errors.count() >= 1; }, waitMs));
     QTest::qWait(250);
     EXPECT_EQ(errors.count(), 1);
-    EXPECT_EQ(log.count("INFO", "Got an event 31"), 1);
+    EXPECT_EQ(log.count(QtInfoMsg, "Got an event 31"), 1);
     manager.stopCapture();
     EXPECT_EQ(camera->openDescriptors(), 0);
     EXPECT_TRUE(manager.devices().isEmpty());
@@ -182,7 +182,7 @@ TEST_F(V4l2BackendTest, ANodeThatDisappearsSilentlyIsReportedAsLost)
     ASSERT_TRUE(start(QSize(320, 240), 15));
     camera->removeNode();
     ASSERT_TRUE(QTest::qWaitFor([&errors] { return errors.count() >= 1; }, waitMs));
-    EXPECT_EQ(log.count("INFO", "CAMERA LOST !!!!!"), 1);
+    EXPECT_EQ(log.count(QtInfoMsg, "CAMERA LOST !!!!!"), 1);
 }
 
 } // namespace

@@ -71,8 +71,8 @@ TEST_F(VideoCaptureTest, StartsInTheCamerasFirstUsableFormatOfTheSizeAndLogsTheC
     EXPECT_EQ(control->setFormatCount(), 1);
     EXPECT_EQ(manager.currentSettings().pixelFormat(), QVideoFrame::Format_YUYV);
     EXPECT_EQ(manager.currentSettings().resolution(), QSize(640, 480));
-    EXPECT_EQ(log.count("WARNING", "Unsupported video format"), 1);
-    EXPECT_EQ(log.count("INFO", "Started capture"), 1);
+    EXPECT_EQ(log.count(QtWarningMsg, "Unsupported video format"), 1);
+    EXPECT_EQ(log.count(QtInfoMsg, "Started capture"), 1);
     manager.stopCapture();
 }
 
@@ -103,8 +103,8 @@ TEST_F(VideoCaptureTest, ASizeTheCameraLacksFailsTheStartAndLeavesTheManagerEmpt
     ASSERT_TRUE(manager.init());
     EXPECT_FALSE(manager.startCapture(cameraPath, QSize(1024, 768), 30));
     EXPECT_FALSE(manager.isInited());
-    EXPECT_EQ(log.count("INFO", "Failed to start capture"), 1);
-    EXPECT_EQ(log.count("INFO", "Disconnected the graph"), 1);
+    EXPECT_EQ(log.count(QtInfoMsg, "Failed to start capture"), 1);
+    EXPECT_EQ(log.count(QtInfoMsg, "Disconnected the graph"), 1);
 
     VideoManager videoManager(nullptr, config.get());
     EXPECT_EQ(videoManager.startCapture(cameraPath, QSize(1024, 768), 30), LangKeys::tr("error.camera-generic"));
@@ -120,7 +120,7 @@ TEST_F(VideoCaptureTest, ARefusedSetFormatFailsTheStart)
     ASSERT_TRUE(manager.init());
     EXPECT_FALSE(manager.startCapture(cameraPath, QSize(640, 480), 30));
     EXPECT_EQ(control->setFormatCount(), 1);
-    EXPECT_EQ(log.count("WARNING", "Failed to set desired params"), 1);
+    EXPECT_EQ(log.count(QtWarningMsg, "Failed to set desired params"), 1);
     EXPECT_FALSE(manager.isInited());
 }
 
@@ -129,7 +129,7 @@ TEST_F(VideoCaptureTest, AnUnknownDeviceIdFailsTheStart)
     useScriptedCamera({videoCapability(MediaSubtype::YUY2, 640, 480)});
     VideoManager manager(nullptr, config.get());
     EXPECT_FALSE(manager.startCapture("no such camera", QSize(640, 480), 30).isEmpty());
-    EXPECT_EQ(log.count("WARNING", "Failed to find the selected device"), 1);
+    EXPECT_EQ(log.count(QtWarningMsg, "Failed to find the selected device"), 1);
     EXPECT_FALSE(manager.isCapturing());
     EXPECT_TRUE(manager.resolutions("no such camera", false).isEmpty());
 }
@@ -189,7 +189,7 @@ TEST_F(VideoCaptureTest, OnlyAbortAndLostEventsReportALostCamera)
     ASSERT_TRUE(QTest::qWaitFor([this] { return log.count("Sleep again") == 1; }, waitMs));
     QTest::qWait(50);
     EXPECT_EQ(errors.count(), 0);
-    EXPECT_EQ(log.count("INFO", "Got an event 1"), 1);
+    EXPECT_EQ(log.count(QtInfoMsg, "Got an event 1"), 1);
 
     for (long code : {2L, 3L, 31L, 69L})
         control->postEvent(code);
@@ -197,7 +197,7 @@ TEST_F(VideoCaptureTest, OnlyAbortAndLostEventsReportALostCamera)
     QTest::qWait(50);
     EXPECT_EQ(errors.count(), 4);
     EXPECT_EQ(errors.at(0).at(0).value<Video::Error>(), Video::CameraLost);
-    EXPECT_EQ(log.count("INFO", "CAMERA LOST !!!!!"), 4);
+    EXPECT_EQ(log.count(QtInfoMsg, "CAMERA LOST !!!!!"), 4);
     EXPECT_TRUE(manager.isCapturing());
     manager.stopCapture();
 }
@@ -228,8 +228,8 @@ TEST_F(VideoCaptureTest, SkipsCamerasWithoutNameOrPathAndNamesThemInTheLog)
     const auto devices = manager.devices();
     ASSERT_EQ(devices.size(), 1);
     EXPECT_EQ(devices[0], qMakePair(QString("Friendly"), QString("path-2")));
-    EXPECT_EQ(log.count("INFO", "Failed to find device description and fiendly name"), 1);
-    EXPECT_EQ(log.count("INFO", "Failed to find device path"), 1);
+    EXPECT_EQ(log.count(QtInfoMsg, "Failed to find device description and fiendly name"), 1);
+    EXPECT_EQ(log.count(QtInfoMsg, "Failed to find device path"), 1);
 }
 
 TEST_F(VideoCaptureTest, NoCameraAtAllIsACriticalLine)
@@ -237,7 +237,7 @@ TEST_F(VideoCaptureTest, NoCameraAtAllIsACriticalLine)
     useCameras({});
     DirectShowVideoManager manager(nullptr);
     EXPECT_TRUE(manager.devices().isEmpty());
-    EXPECT_EQ(log.count("ERROR", "Failed to get the device enumerator"), 1);
+    EXPECT_EQ(log.count(QtCriticalMsg, "Failed to get the device enumerator"), 1);
 }
 
 TEST_F(VideoCaptureTest, ListsASizeOfferedInTwoFormatsOnceAndNoSizeOfAnUnusableFormat)
@@ -256,7 +256,7 @@ TEST_F(VideoCaptureTest, ACapabilityRecordOfTheWrongSizeYieldsNoSizes)
     useCameras({device});
     DirectShowVideoManager manager(nullptr);
     EXPECT_TRUE(manager.resolutions(cameraPath).isEmpty());
-    EXPECT_EQ(log.count("INFO", "Failed to get a VIDEO_STREAM_CONFIG_CAPS"), 1);
+    EXPECT_EQ(log.count(QtInfoMsg, "Failed to get a VIDEO_STREAM_CONFIG_CAPS"), 1);
 }
 
 TEST_F(VideoCaptureTest, ASecondStartIsRefusedAndTheFirstCaptureGoesOn)
@@ -266,7 +266,7 @@ TEST_F(VideoCaptureTest, ASecondStartIsRefusedAndTheFirstCaptureGoesOn)
     collectFrames(manager);
     ASSERT_TRUE(manager.startCapture(cameraPath, QSize(2, 2), 30).isEmpty());
     EXPECT_EQ(manager.startCapture(cameraPath, QSize(2, 2), 30), LangKeys::tr("error.camera-generic"));
-    EXPECT_EQ(log.count("WARNING", "Already started"), 1);
+    EXPECT_EQ(log.count(QtWarningMsg, "Already started"), 1);
     EXPECT_TRUE(manager.isCapturing());
 
     control->pushSample(sampleOf(std::vector<uint8_t>(8, 1)));
@@ -349,7 +349,7 @@ TEST_F(VideoCaptureTest, DropsSamplesItCannotUseAndGoesOnCapturing)
         QTest::qWait(20);
         EXPECT_EQ(frames.size(), before + 1) << c.name;
         EXPECT_EQ(frames.back()->videoFrame->bits()[0], marker) << c.name;
-        EXPECT_GE(log.count("WARNING", c.warning), 1) << c.name;
+        EXPECT_GE(log.count(QtWarningMsg, c.warning), 1) << c.name;
         ++marker;
     }
     EXPECT_TRUE(manager.isCapturing());
@@ -367,7 +367,7 @@ TEST_F(VideoCaptureTest, AFormatChangeToAnotherUsableSizeIsFollowed)
     control->pushSample(larger);
     ASSERT_TRUE(waitForFrames(1));
     EXPECT_EQ(frames[0]->videoFrame->size(), QSize(4, 2));
-    EXPECT_EQ(log.count("WARNING", "Capture format changed !!!!"), 1);
+    EXPECT_EQ(log.count(QtWarningMsg, "Capture format changed !!!!"), 1);
     manager.stopCapture();
 }
 
@@ -408,7 +408,7 @@ TEST_F(VideoCaptureTest, ResolutionsFollowThePolicyAndTheExoticSetting)
 
     log.clear();
     EXPECT_EQ(manager.resolutions(cameraPath, true), (QList<QSize>{QSize(320, 240)}));
-    EXPECT_EQ(log.count("INFO", "QSize(1920, 1080)"), 1);
+    EXPECT_EQ(log.count(QtInfoMsg, "QSize(1920, 1080)"), 1);
 }
 
 } // namespace

@@ -55,7 +55,7 @@ TEST_F(StreamBroadcastTest, LostMicrophoneEndsTheStreamWithMicrophoneError)
         device.control->postEvent(31);
     }
     EXPECT_TRUE(stoppedWith(StreamManager::Started, StreamManager::MicrophoneError));
-    EXPECT_GE(log.count(QtInfoMsg, component, "Audio capture error"), 1);
+    EXPECT_GE(log.countFrom(QtInfoMsg, component, "Audio capture error"), 1);
     EXPECT_TRUE(cameraStillDelivers());
 }
 
@@ -108,7 +108,7 @@ TEST_F(StreamBroadcastTest, AudioBitrateTheEngineRefusesEndsTheStartWithMicropho
     config->setValue("audioBitrate", 0);
     startBroadcast(server);
     EXPECT_TRUE(stoppedWith(StreamManager::Starting, StreamManager::MicrophoneError));
-    EXPECT_EQ(log.count(QtInfoMsg, component, "Failed to start ffmpeg stream"), 1);
+    EXPECT_EQ(log.countFrom(QtInfoMsg, component, "Failed to start ffmpeg stream"), 1);
     EXPECT_TRUE(cameraStillDelivers());
 }
 

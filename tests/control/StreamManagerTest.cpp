@@ -1,4 +1,4 @@
-#include "LogCapture.h"
+#include "tests/support/LogCapture.h"
 
 #include "app/Config.h"
 #include "stream/StreamManager.h"
@@ -120,18 +120,18 @@ TEST_F(StreamManagerTest, StartWhileStartingOrStartedChangesNothing)
 
     startWithoutSound();
     EXPECT_EQ(manager->status(), StreamManager::Starting);
-    EXPECT_EQ(log.count(QtCriticalMsg, component, "Trying to start a stream that is not stopped"), 1);
+    EXPECT_EQ(log.countFrom(QtCriticalMsg, component, "Trying to start a stream that is not stopped"), 1);
 
     engineReportsStart();
     ASSERT_EQ(manager->status(), StreamManager::Started);
     startWithoutSound();
     EXPECT_EQ(manager->status(), StreamManager::Started);
-    EXPECT_EQ(log.count(QtCriticalMsg, component, "Trying to start a stream that is not stopped"), 2);
+    EXPECT_EQ(log.countFrom(QtCriticalMsg, component, "Trying to start a stream that is not stopped"), 2);
 
     EXPECT_EQ(started->count(), 1);
     EXPECT_EQ(stopped->count(), 0);
-    EXPECT_EQ(log.count(component, "Starting a stream"), 1);
-    EXPECT_EQ(log.count("FFmpegRtmpStreamManager", "FFMPEG stream already started"), 0);
+    EXPECT_EQ(log.countFrom(component, "Starting a stream"), 1);
+    EXPECT_EQ(log.countFrom("FFmpegRtmpStreamManager", "FFMPEG stream already started"), 0);
 }
 
 TEST_F(StreamManagerTest, RequestedStopReportsThePreviousStatusWithoutError)
@@ -154,9 +154,9 @@ TEST_F(StreamManagerTest, SecondStopOnlyLogsAlreadyStopped)
 
     manager->stopStream();
     EXPECT_EQ(stopped->count(), 1);
-    EXPECT_EQ(log.count(QtInfoMsg, component, "Already stopped!"), 1);
-    EXPECT_EQ(log.count(component, "Stopping a stream?"), 2);
-    EXPECT_EQ(log.count(component, "Stopping a stream!"), 1);
+    EXPECT_EQ(log.countFrom(QtInfoMsg, component, "Already stopped!"), 1);
+    EXPECT_EQ(log.countFrom(component, "Stopping a stream?"), 2);
+    EXPECT_EQ(log.countFrom(component, "Stopping a stream!"), 1);
 }
 
 TEST_F(StreamManagerTest, EngineErrorsEndTheStreamWithTheirReason)
@@ -186,7 +186,7 @@ TEST_F(StreamManagerTest, EngineErrorsEndTheStreamWithTheirReason)
             expectOneStop(running ? StreamManager::Started : StreamManager::Starting, c.reason);
         }
     }
-    EXPECT_EQ(log.count(QtInfoMsg, component, "FFmpeg stream error"), 14);
+    EXPECT_EQ(log.countFrom(QtInfoMsg, component, "FFmpeg stream error"), 14);
 }
 
 TEST_F(StreamManagerTest, EngineReportsAfterTheStopAreIgnored)
@@ -201,7 +201,7 @@ TEST_F(StreamManagerTest, EngineReportsAfterTheStopAreIgnored)
     EXPECT_EQ(manager->status(), StreamManager::Stopped);
     EXPECT_EQ(stopped->count(), 0);
     EXPECT_EQ(started->count(), 0);
-    EXPECT_EQ(log.count(component, "FFmpeg stream error"), 0);
+    EXPECT_EQ(log.countFrom(component, "FFmpeg stream error"), 0);
 }
 
 TEST_F(StreamManagerTest, RefusedConnectionArrivesAsProtocolErrorWhileStarting)
@@ -221,23 +221,23 @@ TEST_F(StreamManagerTest, AudioCaptureErrorEndsTheStreamAndIsHarmlessWhenStopped
 
     QMetaObject::invokeMethod(manager.get(), "onAudioCaptureError", Qt::DirectConnection);
     EXPECT_EQ(stopped->count(), 0);
-    EXPECT_EQ(log.count(QtInfoMsg, component, "Audio capture error"), 2);
-    EXPECT_EQ(log.count(QtInfoMsg, component, "Already stopped!"), 1);
+    EXPECT_EQ(log.countFrom(QtInfoMsg, component, "Audio capture error"), 2);
+    EXPECT_EQ(log.countFrom(QtInfoMsg, component, "Already stopped!"), 1);
 }
 
 TEST_F(StreamManagerTest, MicrophoneThatDoesNotStartEndsTheStartAtOnce)
 {
     manager->startStream(smallCameraMode(), "No microphone has this name", url, "key", false);
     expectOneStop(StreamManager::Starting, StreamManager::MicrophoneError);
-    EXPECT_EQ(log.count(QtInfoMsg, component, "Failed to start microphone capture"), 1);
-    EXPECT_EQ(log.count("FFmpegRtmpStreamManager", "Setting up a stream start"), 0);
+    EXPECT_EQ(log.countFrom(QtInfoMsg, component, "Failed to start microphone capture"), 1);
+    EXPECT_EQ(log.countFrom("FFmpegRtmpStreamManager", "Setting up a stream start"), 0);
 }
 
 TEST_F(StreamManagerTest, EngineThatRefusesTheStartEndsItWithTheMappedReason)
 {
     startWithoutSound(QVideoFrame::Format_Jpeg);
     expectOneStop(StreamManager::Starting, StreamManager::CameraError);
-    EXPECT_EQ(log.count(QtInfoMsg, component, "Failed to start ffmpeg stream"), 1);
+    EXPECT_EQ(log.countFrom(QtInfoMsg, component, "Failed to start ffmpeg stream"), 1);
 
     config->setValue("videoBitrate", 0);
     startWithoutSound();
@@ -298,7 +298,7 @@ TEST_F(StreamManagerTest, SoundBlocksAreIgnoredInABroadcastWithoutMicrophone)
 TEST_F(StreamManagerTest, EngineGetsTheMiddleOfTheFrameRateRange)
 {
     startWithoutSound();
-    EXPECT_EQ(log.count(QtInfoMsg, "FFmpegRtmpStreamManager",
+    EXPECT_EQ(log.countFrom(QtInfoMsg, "FFmpegRtmpStreamManager",
                         "signalling the encoder thread to start streaming. fps 22"),
               1);
 }

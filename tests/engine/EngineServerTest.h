@@ -1,7 +1,7 @@
 #pragma once
 
 #include "EngineTestSupport.h"
-#include "LogCapture.h"
+#include "tests/support/LogCapture.h"
 
 #include "tests/support/RtmpTestServer.h"
 

@@ -1,6 +1,6 @@
 #include "EngineSignals.h"
 #include "EngineTestSupport.h"
-#include "LogCapture.h"
+#include "tests/support/LogCapture.h"
 #include "TestMedia.h"
 
 #include <gtest/gtest.h>

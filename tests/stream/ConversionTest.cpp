@@ -1,4 +1,4 @@
-#include "MessageCapture.h"
+#include "tests/support/LogCapture.h"
 #include "stream/AudioResampler.h"
 #include "stream/VideoConverter.h"
 #include "stream/makeAudioFrame.h"
@@ -43,7 +43,7 @@ TEST(ToFFmpegPixelFormatTest, MapsEveryCaptureFormat)
 
 TEST(VideoConverterTest, SecondInitIsRefusedAndTheFirstConfigurationStays)
 {
-    MessageCapture log;
+    LogCapture log;
     VideoConverter converter;
     EXPECT_FALSE(converter.hasSameConfig(-1, -1, -1, -1, -1, -1));
     ASSERT_TRUE(converter.init(4, 2, AV_PIX_FMT_YUYV422, 4, 2, AV_PIX_FMT_YUV420P));
@@ -56,7 +56,7 @@ TEST(VideoConverterTest, SecondInitIsRefusedAndTheFirstConfigurationStays)
 
 TEST(VideoConverterTest, ConvertWithoutInitLeavesTheDestinationUntouched)
 {
-    MessageCapture log;
+    LogCapture log;
     VideoConverter converter;
     uint8_t source[16] = {};
     std::vector<uint8_t> destination(12, 0x5A);
@@ -71,7 +71,7 @@ TEST(VideoConverterTest, ConvertWithoutInitLeavesTheDestinationUntouched)
 
 TEST(VideoConverterTest, FailedInitStaysNotInited)
 {
-    MessageCapture log;
+    LogCapture log;
     VideoConverter converter;
     EXPECT_FALSE(converter.init(0, 0, AV_PIX_FMT_YUYV422, 0, 0, AV_PIX_FMT_YUV420P));
     EXPECT_FALSE(converter.isInited());
@@ -160,7 +160,7 @@ TEST(AudioResamplerTest, Stereo44100To48000MonoMatchesTheRatesOverManyCalls)
 
 TEST(AudioResamplerTest, RefusedInitIsLoggedAndLeavesConvertFailingCleanly)
 {
-    MessageCapture log;
+    LogCapture log;
     AudioResampler resampler;
     EXPECT_FALSE(resampler.init(2, 44100, AV_SAMPLE_FMT_NONE, 1, 48000, AV_SAMPLE_FMT_S16, AV_CH_LAYOUT_MONO));
     EXPECT_TRUE(log.contains("Failed to init an swr context"));
@@ -173,7 +173,7 @@ TEST(AudioResamplerTest, RefusedInitIsLoggedAndLeavesConvertFailingCleanly)
 
 TEST(AudioResamplerTest, ConvertWithoutInitFailsCleanly)
 {
-    MessageCapture log;
+    LogCapture log;
     AudioResampler resampler;
     int16_t samples[8] = {};
     const uint8_t* inData[1] = {reinterpret_cast<const uint8_t*>(samples)};

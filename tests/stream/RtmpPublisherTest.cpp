@@ -1,5 +1,5 @@
 #include "tests/support/MediaProbe.h"
-#include "MessageCapture.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/RtmpTestServer.h"
 #include "SyntheticMedia.h"
 #include "stream/RTMPPublisher.h"
@@ -191,7 +191,7 @@ TEST_F(RtmpPublisherTest, RefusedPublishingIsAFailedStreamWithCode5)
     options.denyPublish = true;
     RtmpTestServer server(options);
     ASSERT_TRUE(server.start()) << server.errorText().toStdString();
-    MessageCapture log;
+    LogCapture log;
     RTMPPublisher publisher;
     publisher.setVideoParams(160, 120, 500);
     EXPECT_EQ(publisher.connect(server.url().toUtf8().constData(), "denied"), 5)
@@ -212,7 +212,7 @@ TEST_F(RtmpPublisherTest, NothingListeningIsConnectionRefused10061)
         const char* scheme;
     };
     for (const char* scheme : {"rtmp", "rtmps"}) {
-        MessageCapture log;
+        LogCapture log;
         RTMPPublisher publisher;
         const QByteArray url = QString("%1://127.0.0.1:%2/live").arg(scheme).arg(port).toUtf8();
         EXPECT_EQ(publisher.connect(url.constData(), "nobody"), 10061) << scheme;
@@ -226,7 +226,7 @@ TEST_F(RtmpPublisherTest, UnparsableUrlIsReportedWith10101)
     const char* const urls[] = {"", "garbage", "rtmp://", "http//127.0.0.1/live",
                                 "rtmp://127.0.0.1:1935/live tcUrl=rtmp://elsewhere/app"};
     for (const char* url : urls) {
-        MessageCapture log;
+        LogCapture log;
         RTMPPublisher publisher;
         EXPECT_EQ(publisher.connect(url, "key"), 10101) << url;
         EXPECT_TRUE(log.contains("Failed to setup Url")) << url;

@@ -1,4 +1,4 @@
-#include "MessageCapture.h"
+#include "tests/support/LogCapture.h"
 #include "SyntheticMedia.h"
 #include "stream/RTMPPublisher.h"
 #include "tests/support/MediaProbe.h"
@@ -44,7 +44,7 @@ TEST(RtmpsPublisherTest, OnlyATrustedCertificateForTheNamedHostGetsTheKey)
     };
     for (const Case& c : cases) {
         const TrustedCertificateFile trust(c.trusted ? c.relay->certificatePath() : QString());
-        MessageCapture log;
+        LogCapture log;
         RTMPPublisher publisher;
         publisher.setVideoParams(160, 120, 500);
         publisher.setHasAudio(false);
