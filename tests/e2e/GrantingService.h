@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QProcess>
+#include "tests/service/ZuvTestService.h"
+
 #include <QString>
 
 // The HTTPS test service (granting_service.py over tests/service/zuv_test_service.py) on a
@@ -12,30 +13,20 @@ class GrantingService
 {
 public:
     GrantingService(const QString& controlFolder, const QString& certificatePath, const QString& keyPath);
-    ~GrantingService();
-
-    GrantingService(const GrantingService&) = delete;
-    GrantingService& operator=(const GrantingService&) = delete;
 
     bool start(const QString& streamUrl, const QString& streamKey, QString* error);
     // "https://127.0.0.1:<port>/"
-    QString baseAddress() const;
+    QString baseAddress() const { return service.baseAddress(); }
 
     // "success" grants the destination, "refused" refuses every login.
-    void setLoginMode(const QString& mode) const { writeControl("login-mode", mode); }
+    void setLoginMode(const QString& mode) const { service.setLoginMode(mode); }
     // "not-ok" answers the version query without a version, so no update is offered.
-    void setVersionMode(const QString& mode) const { writeControl("version-mode", mode); }
+    void setVersionMode(const QString& mode) const { service.setVersionMode(mode); }
     // The key (32 hexadecimal digits) the login signatures are checked with.
-    void setSigningKey(const QString& hex) const { writeControl("signing-key", hex); }
+    void setSigningKey(const QString& hex) const { service.setSigningKey(hex); }
     // The number of login requests that reached the service.
     int loginRequests() const;
 
 private:
-    void writeControl(const QString& name, const QString& value) const;
-
-    QString controlFolder;
-    QString certificatePath;
-    QString keyPath;
-    QProcess process;
-    int port = 0;
+    ZuvTestService service;
 };

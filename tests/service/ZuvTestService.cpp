@@ -38,6 +38,12 @@ ZuvTestService::~ZuvTestService()
 
 bool ZuvTestService::start(QString* error)
 {
+    return startScript(VIVI_TESTS_SOURCE_DIR "/service/zuv_test_service.py", {}, error);
+}
+
+bool ZuvTestService::startScript(const QString& scriptPath, const QStringList& leadingArguments,
+                                 QString* error)
+{
     // The system's interpreter (installed with the test tools) starts fastest; any other
     // python3 on the search path will do.
     QString python = QStandardPaths::findExecutable("python3", {"/usr/bin"});
@@ -48,12 +54,12 @@ bool ZuvTestService::start(QString* error)
         return false;
     }
     process.setStandardErrorFile(QDir(controlFolder).filePath("service.log"));
-    process.start(python, {VIVI_TESTS_SOURCE_DIR "/service/zuv_test_service.py", "--cert",
-                           certificatePath, "--key", keyPath, "--control", controlFolder,
-                           "--lifetime", serviceLifetimeSeconds});
+    process.start(python, QStringList{scriptPath} + leadingArguments
+                              + QStringList{"--cert", certificatePath, "--key", keyPath, "--control",
+                                            controlFolder, "--lifetime", serviceLifetimeSeconds});
     QDeadlineTimer deadline(startTimeoutMs);
     while (!process.canReadLine() && !deadline.hasExpired()) {
-        if (!process.waitForReadyRead(int(deadline.remainingTime())))
+        if (!process.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime()))))
             break;
     }
     const QByteArray line = process.readLine().trimmed();
@@ -85,7 +91,7 @@ QList<QJsonObject> ZuvTestService::requests() const
     return requests;
 }
 
-void ZuvTestService::writeControl(const QString& name, const QString& value)
+void ZuvTestService::writeControl(const QString& name, const QString& value) const
 {
     QFile file(QDir(controlFolder).filePath(name));
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
