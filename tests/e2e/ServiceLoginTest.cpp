@@ -27,6 +27,8 @@ constexpr const char* signingKey = "000102030405060708090a0b0c0d0e0f";
 constexpr int liveTimeoutMs = 30000;
 constexpr int messageTimeoutMs = 15000;
 constexpr int closeTimeoutMs = 3000;
+// How long one Return given to a message box may take to close it before it is given again.
+constexpr int answerTimeoutMs = 2000;
 // Recorded bytes that show pictures and sound arrived (about a second of the test pattern).
 constexpr qint64 recordedBytesWanted = 20000;
 // A message box is far smaller than either window of the program.
@@ -84,6 +86,18 @@ protected:
         for (const DesktopDriver::Window& window : desktop->windowsOf(program->pid()))
             count += window.title == minimalTitle && window.geometry.height() < messageBoxMaxHeight;
         return count;
+    }
+
+    // Gives each message box the keyboard and presses Return in it. On a busy machine the
+    // program may take the focus change in only after the key has gone elsewhere, so the
+    // caller tries again while a box is open; a stray Return does nothing in the main window.
+    void answerMessageBoxesWithReturn() const
+    {
+        for (const DesktopDriver::Window& window : desktop->windowsOf(program->pid())) {
+            if (window.title == minimalTitle && window.geometry.height() < messageBoxMaxHeight
+                && desktop->focus(window))
+                desktop->pressKey("Return");
+        }
     }
 
     bool waitForMessageBox(int timeoutMs) const
@@ -156,14 +170,13 @@ TEST_F(ServiceLoginTest, ARefusedLoginShowsItsMessageAndBroadcastsNothing)
     EXPECT_EQ(program->countLogLines("Stream started"), 0);
 
     // The message box is not modal: give it the keyboard and answer it with OK, as a user would.
-    for (const DesktopDriver::Window& window : desktop->windowsOf(program->pid())) {
-        if (window.title == minimalTitle && window.geometry.height() < messageBoxMaxHeight)
-            ASSERT_TRUE(desktop->focus(window));
-    }
-    ASSERT_TRUE(desktop->pressKey("Return"));
     QDeadlineTimer deadline(messageTimeoutMs);
-    while (messageBoxes() > 0 && !deadline.hasExpired())
-        QThread::msleep(200);
+    while (messageBoxes() > 0 && !deadline.hasExpired()) {
+        answerMessageBoxesWithReturn();
+        QDeadlineTimer answered(answerTimeoutMs);
+        while (messageBoxes() > 0 && !answered.hasExpired())
+            QThread::msleep(200);
+    }
     EXPECT_EQ(messageBoxes(), 0) << windowTitles().toStdString();
     screenshot("answered");
     ASSERT_TRUE(desktop->requestClose(main));

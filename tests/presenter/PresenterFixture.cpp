@@ -92,8 +92,9 @@ void PresenterFixture::TearDown()
     SyntheticDevices::restoreDefaults();
     const QString log = logText();
     for (const QString& secret : secrets) {
-        if (secret.size() >= shortestSearchedSecret)
+        if (secret.size() >= shortestSearchedSecret) {
             EXPECT_FALSE(log.contains(secret)) << "log.txt holds " << secret.toStdString();
+        }
     }
 }
 
@@ -148,7 +149,7 @@ QString PresenterFixture::badgeText() const
 bool PresenterFixture::showsPicture(const QWidget* videoLabel)
 {
     for (const QLabel* label : directLabels(videoLabel)) {
-        if (label->pixmap() && !label->pixmap()->isNull())
+        if (!label->pixmap(Qt::ReturnByValue).isNull())
             return true;
     }
     return false;

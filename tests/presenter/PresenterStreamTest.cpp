@@ -252,8 +252,9 @@ TEST_F(PresenterStreamTest, AFailedLoginDuringAReconnectionIsOneMoreFailedAttemp
             QTimer* next = scheduledReconnection();
             return (next && next != fired) || !openMessageBoxes().isEmpty();
         }));
-        if (openMessageBoxes().isEmpty())
+        if (openMessageBoxes().isEmpty()) {
             EXPECT_EQ(badgeText(), LangKeys::tr("status.stream-reconnection"));
+        }
     }
     EXPECT_EQ(attempts, 13);
     EXPECT_EQ(loginRequests(), 13);
