@@ -94,6 +94,15 @@ DesktopDriver::Window ProgramOnScreen::waitForMinimalView()
     return DesktopDriver::Window();
 }
 
+void ProgramOnScreen::openMainWindowShowingPattern(DesktopDriver::Window& main, int patternTimeoutMs)
+{
+    main = waitForMainWindow();
+    ASSERT_NE(main.id, 0UL) << program->logText().toStdString();
+    ASSERT_TRUE(desktop->parkPointer());
+    ASSERT_TRUE(waitForTestPattern(onScreen(main, mainPreview(main)), "preview", patternTimeoutMs))
+        << "no test pattern; see " << screenshotFolder().toStdString();
+}
+
 QImage ProgramOnScreen::screenshot(const QString& step)
 {
     const QImage image = ScreenGrab::screen(display->name());

@@ -26,6 +26,13 @@ protected:
     // Titles of the two windows with "lang" = "en".
     static constexpr const char* mainTitle = "VIVidarorez 1.1.0.6";
     static constexpr const char* minimalTitle = "VIVidarorez";
+    // Connecting and the first pictures, on a busy machine.
+    static constexpr int liveTimeoutMs = 30000;
+    // The program gives its event loop 2 s after the window closed; a little more for the
+    // process to exit and be reaped on a loaded machine.
+    static constexpr int closeTimeoutMs = 3000;
+    // Recorded bytes that show pictures and sound arrived (about a second of the test pattern).
+    static constexpr qint64 recordedBytesWanted = 20000;
 
     void SetUp() override;
 
@@ -38,6 +45,9 @@ protected:
     // share it), once shown; a zero id when it did not appear in time.
     DesktopDriver::Window waitForMainWindow();
     DesktopDriver::Window waitForMinimalView();
+    // Waits for the main window, parks the pointer and waits until the preview shows the
+    // colour bars; records a fatal failure (see ASSERT_NO_FATAL_FAILURE) when a step fails.
+    void openMainWindowShowingPattern(DesktopDriver::Window& main, int patternTimeoutMs);
 
     // Takes a screenshot, saves it as "<nn>-<step>.png" and returns it.
     QImage screenshot(const QString& step);

@@ -24,13 +24,9 @@ constexpr const char* login = "e2e-user";
 constexpr const char* password = "pa&ss=w+rd";
 // The service checks the login signature with this key; the program is told the same.
 constexpr const char* signingKey = "000102030405060708090a0b0c0d0e0f";
-constexpr int liveTimeoutMs = 30000;
 constexpr int messageTimeoutMs = 15000;
-constexpr int closeTimeoutMs = 3000;
 // How long one Return given to a message box may take to close it before it is given again.
 constexpr int answerTimeoutMs = 2000;
-// Recorded bytes that show pictures and sound arrived (about a second of the test pattern).
-constexpr qint64 recordedBytesWanted = 20000;
 // A message box is far smaller than either window of the program.
 constexpr int messageBoxMaxHeight = 250;
 
@@ -88,6 +84,18 @@ protected:
         return count;
     }
 
+    // Starts the program in service mode, the service answering logins as `loginMode`, waits
+    // for the test pattern and presses start; a fatal failure when a step fails.
+    void startAndPressStart(const char* loginMode, DesktopDriver::Window& main)
+    {
+        writeServiceConfig();
+        service->setLoginMode(loginMode);
+        ASSERT_TRUE(startProgram(serviceEnvironment()));
+        ASSERT_NO_FATAL_FAILURE(openMainWindowShowingPattern(main, liveTimeoutMs));
+        ASSERT_TRUE(desktop->click(main, startStopButton(main)));
+        ASSERT_TRUE(desktop->parkPointer());
+    }
+
     // Gives each message box the keyboard and presses Return in it. On a busy machine the
     // program may take the focus change in only after the key has gone elsewhere, so the
     // caller tries again while a box is open; a stray Return does nothing in the main window.
@@ -119,16 +127,8 @@ protected:
 
 TEST_F(ServiceLoginTest, TheLoginGivesTheDestinationAndTheBroadcastRuns)
 {
-    writeServiceConfig();
-    service->setLoginMode("success");
-    ASSERT_TRUE(startProgram(serviceEnvironment()));
-    DesktopDriver::Window main = waitForMainWindow();
-    ASSERT_NE(main.id, 0UL) << program->logText().toStdString();
-    ASSERT_TRUE(desktop->parkPointer());
-    ASSERT_TRUE(waitForTestPattern(onScreen(main, mainPreview(main)), "preview", liveTimeoutMs));
-
-    ASSERT_TRUE(desktop->click(main, startStopButton(main)));
-    ASSERT_TRUE(desktop->parkPointer());
+    DesktopDriver::Window main;
+    ASSERT_NO_FATAL_FAILURE(startAndPressStart("success", main));
     ASSERT_EQ(waitForBadge(onScreen(main, mainBadge()), Badge::Green, "live", liveTimeoutMs), Badge::Green)
         << windowTitles().toStdString() << "\n" << program->logText().right(3000).toStdString();
     EXPECT_EQ(service->loginRequests(), 1);
@@ -153,16 +153,8 @@ TEST_F(ServiceLoginTest, TheLoginGivesTheDestinationAndTheBroadcastRuns)
 
 TEST_F(ServiceLoginTest, ARefusedLoginShowsItsMessageAndBroadcastsNothing)
 {
-    writeServiceConfig();
-    service->setLoginMode("refused");
-    ASSERT_TRUE(startProgram(serviceEnvironment()));
-    DesktopDriver::Window main = waitForMainWindow();
-    ASSERT_NE(main.id, 0UL) << program->logText().toStdString();
-    ASSERT_TRUE(desktop->parkPointer());
-    ASSERT_TRUE(waitForTestPattern(onScreen(main, mainPreview(main)), "preview", liveTimeoutMs));
-
-    ASSERT_TRUE(desktop->click(main, startStopButton(main)));
-    ASSERT_TRUE(desktop->parkPointer());
+    DesktopDriver::Window main;
+    ASSERT_NO_FATAL_FAILURE(startAndPressStart("refused", main));
     ASSERT_TRUE(waitForMessageBox(messageTimeoutMs)) << windowTitles().toStdString();
     EXPECT_EQ(waitForBadge(onScreen(main, mainBadge()), Badge::Red, "refused", messageTimeoutMs), Badge::Red);
     EXPECT_EQ(service->loginRequests(), 1);

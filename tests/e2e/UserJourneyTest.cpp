@@ -19,18 +19,11 @@ using ScreenReading::Badge;
 constexpr const char* streamKey = "e2e";
 // Bounds of the waits a user would sit through.
 constexpr int patternTimeoutMs = 20000;
-// Connecting and the first pictures, on a busy machine.
-constexpr int liveTimeoutMs = 30000;
 // A broken connection shows within a few seconds: the next write fails.
 constexpr int breakTimeoutMs = 15000;
 // The reconnection schedule tries three times at 2 s, then every 10 s.
 constexpr int reconnectTimeoutMs = 40000;
 constexpr int configTimeoutMs = 5000;
-// The program gives its event loop 2 s after the window closed; a little more for the
-// process to exit and be reaped on a loaded machine.
-constexpr int closeTimeoutMs = 3000;
-// Recorded bytes that show pictures and sound arrived (about a second of the test pattern).
-constexpr qint64 recordedBytesWanted = 20000;
 // Share of a mute button's pixels that change when its picture changes.
 constexpr double iconChanged = 0.05;
 constexpr int iconHalfSize = 7;
@@ -60,6 +53,15 @@ QStringList codecsOf(const QString& path)
 class UserJourneyTest : public ProgramOnScreen
 {
 protected:
+    // Starts the server and the program with a manual destination at that server; a fatal
+    // failure when either does not start.
+    void startWithManualDestination(RtmpTestServer& server)
+    {
+        ASSERT_TRUE(server.start()) << server.errorText().toStdString();
+        ASSERT_TRUE(program->writeConfig(manualConfig(server)));
+        ASSERT_TRUE(startProgram());
+    }
+
     QString manualConfig(const RtmpTestServer& server) const
     {
         return "[General]\nappVersion=1.1.0.6\nauthMode=1\n" + deviceConfig()
@@ -70,17 +72,12 @@ protected:
 TEST_F(UserJourneyTest, BroadcastSurvivesAServerRestartAndTheProgramReopensAsItWasLeft)
 {
     RtmpTestServer server;
-    ASSERT_TRUE(server.start()) << server.errorText().toStdString();
-    ASSERT_TRUE(program->writeConfig(manualConfig(server)));
-    ASSERT_TRUE(startProgram());
+    ASSERT_NO_FATAL_FAILURE(startWithManualDestination(server));
 
     // The saved camera shows its test pattern as soon as the window is up.
-    DesktopDriver::Window main = waitForMainWindow();
-    ASSERT_NE(main.id, 0UL) << program->logText().toStdString();
+    DesktopDriver::Window main;
+    ASSERT_NO_FATAL_FAILURE(openMainWindowShowingPattern(main, patternTimeoutMs));
     EXPECT_EQ(main.geometry.topLeft(), QPoint(40, 30));
-    ASSERT_TRUE(desktop->parkPointer());
-    ASSERT_TRUE(waitForTestPattern(onScreen(main, mainPreview(main)), "preview", patternTimeoutMs))
-        << "no test pattern; see " << screenshotFolder().toStdString();
     const QImage before = screenshot("preview-later");
     QThread::msleep(500);
     EXPECT_GT(ScreenReading::differenceIn(before, screenshot("preview-moving"), onScreen(main, mainPreview(main))), 0.0)
@@ -178,9 +175,7 @@ TEST_F(UserJourneyTest, BroadcastSurvivesAServerRestartAndTheProgramReopensAsItW
 TEST_F(UserJourneyTest, ClosedFromTheMinimalViewItReopensThere)
 {
     RtmpTestServer server;
-    ASSERT_TRUE(server.start()) << server.errorText().toStdString();
-    ASSERT_TRUE(program->writeConfig(manualConfig(server)));
-    ASSERT_TRUE(startProgram());
+    ASSERT_NO_FATAL_FAILURE(startWithManualDestination(server));
     DesktopDriver::Window main = waitForMainWindow();
     ASSERT_NE(main.id, 0UL) << program->logText().toStdString();
     ASSERT_TRUE(desktop->click(main, minimalViewButton(main)));
