@@ -1,5 +1,7 @@
 #include "ProgramFolder.h"
 
+#include "tests/support/LogLines.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -100,21 +102,10 @@ QString ProgramFolder::logText() const
 
 int ProgramFolder::countLogLines(const QString& text) const
 {
-    int count = 0;
-    for (const QString& line : logText().split('\n')) {
-        if (line.contains(text))
-            ++count;
-    }
-    return count;
+    return countLinesContaining(logText(), text);
 }
 
 bool ProgramFolder::waitForLogLine(const QString& text, int count, int timeoutMs) const
 {
-    QDeadlineTimer deadline(timeoutMs);
-    while (!deadline.hasExpired()) {
-        if (countLogLines(text) >= count)
-            return true;
-        QThread::msleep(logPollMs);
-    }
-    return countLogLines(text) >= count;
+    return waitForLinesContaining([this] { return logText(); }, text, count, timeoutMs, logPollMs);
 }

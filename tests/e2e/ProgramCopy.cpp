@@ -1,5 +1,7 @@
 #include "ProgramCopy.h"
 
+#include "tests/support/LogLines.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -77,23 +79,12 @@ QString ProgramCopy::logText() const
 
 int ProgramCopy::countLogLines(const QString& text) const
 {
-    int count = 0;
-    for (const QString& line : logText().split('\n')) {
-        if (line.contains(text))
-            ++count;
-    }
-    return count;
+    return countLinesContaining(logText(), text);
 }
 
 bool ProgramCopy::waitForLogLines(const QString& text, int count, int timeoutMs) const
 {
-    QDeadlineTimer deadline(timeoutMs);
-    while (countLogLines(text) < count) {
-        if (deadline.hasExpired())
-            return false;
-        QThread::msleep(pollMs);
-    }
-    return true;
+    return waitForLinesContaining([this] { return logText(); }, text, count, timeoutMs, pollMs);
 }
 
 bool ProgramCopy::start(const QString& displayName, const QProcessEnvironment& extra)
